@@ -1,0 +1,20 @@
+#include "front/text.h"
+
+namespace morlent {
+
+void UpperCaseAscii(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 32);
+    }
+  }
+}
+
+void TrimTrailingSpaces(std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void TrimLeadingSpaces(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
+
+}  // namespace morlent

@@ -1,0 +1,15 @@
+// The text routines of the command line: ASCII upper-casing and blank trims.
+#pragma once
+
+#include <string>
+
+namespace morlent {
+
+// Only "a" to "z" change; every other byte, those above 127 included, stays.
+void UpperCaseAscii(std::string& text);
+
+// Drop blanks (code 32) only; tabs and other white space stay.
+void TrimTrailingSpaces(std::string& text);
+void TrimLeadingSpaces(std::string& text);
+
+}  // namespace morlent

@@ -1,0 +1,39 @@
+#include "platform/error_codes.h"
+
+#include <cerrno>
+
+namespace morlent {
+
+namespace {
+
+struct ErrnoCode {
+  int errnum;
+  int code;
+};
+
+// EIO is not here: it depends on the direction of the transfer.
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, kPathNotFound},    {ENOTDIR, kPathNotFound},      {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},     {EMFILE, kTooManyOpenFiles},   {ENFILE, kTooManyOpenFiles},
+    {EACCES, kAccessDenied},    {EPERM, kAccessDenied},        {EISDIR, kAccessDenied},
+    {ETXTBSY, kAccessDenied},   {EBADF, kInvalidHandle},       {ENOMEM, kOutOfMemory},
+    {ENOSPC, kDiskWriteError},  {EDQUOT, kDiskWriteError},     {EFBIG, kDiskWriteError},
+    {EROFS, kWriteProtected},   {ENXIO, kDriveNotReady},       {ENODEV, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady},
+};
+
+}  // namespace
+
+int ErrorCodeFor(int errnum, IoStep step) {
+  if (errnum == EIO) {
+    return step == IoStep::Write || step == IoStep::Close ? kWriteFault : kReadFault;
+  }
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.errnum == errnum) {
+      return entry.code;
+    }
+  }
+  return kGeneralFailure;
+}
+
+}  // namespace morlent

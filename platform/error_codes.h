@@ -1,0 +1,29 @@
+// Run-time error codes: the numbers the tool reports and exits with, and the
+// one table that turns a system error number into them.
+#pragma once
+
+namespace morlent {
+
+// What kind of step failed; only EIO depends on it.
+enum class IoStep { Open, Read, Write, Close, Search };
+
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kOutOfMemory = 8;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kDiskWriteError = 101;  // the disk took fewer bytes than asked
+inline constexpr int kShortRead = 100;       // a byte file gave fewer bytes than asked
+inline constexpr int kFileNotOpen = 103;     // a step on a byte file that failed to open
+inline constexpr int kWriteProtected = 150;
+inline constexpr int kDriveNotReady = 152;
+inline constexpr int kWriteFault = 160;
+inline constexpr int kReadFault = 161;
+inline constexpr int kGeneralFailure = 162;
+
+// The code for a failed system call; errnum is never 0 here.
+int ErrorCodeFor(int errnum, IoStep step);
+
+}  // namespace morlent

@@ -1,0 +1,154 @@
+#include "platform/runtime.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
+
+#include "platform/text_output.h"
+
+namespace morlent {
+
+namespace {
+
+volatile std::sig_atomic_t interruptPending = 0;
+bool ending = false;  // a failure seen while the run already ends is ignored
+bool stdoutClosedAtStart = false;
+bool interruptTaken = false;
+struct sigaction savedInterruptAction {};
+std::vector<std::string_view> arguments;
+
+extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
+
+void ReopenIfClosed(int fd, bool& wasClosed) {
+  wasClosed = fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+  if (!wasClosed) {
+    return;
+  }
+  // Opening returns the lowest free descriptor, which is fd itself: the
+  // descriptors below it are open already.
+  (void)open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+void GiveBackHandlers() {
+  if (interruptTaken) {
+    sigaction(SIGINT, &savedInterruptAction, nullptr);
+    interruptTaken = false;
+  }
+}
+
+// Writes all of text to fd; false when the descriptor took less.
+bool WriteWhole(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n == -1 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// One write of all of text; false when it failed or was short.
+bool WriteOnce(int fd, std::string_view text) {
+  ssize_t n;
+  do {
+    n = write(fd, text.data(), text.size());
+  } while (n == -1 && errno == EINTR);
+  return n == static_cast<ssize_t>(text.size());
+}
+
+[[noreturn]] void InterruptStop() {
+  ending = true;
+  (void)FlushText(StandardOutput());
+  GiveBackHandlers();
+  _exit(kInterruptStatus);
+}
+
+}  // namespace
+
+void StartUp(int argc, char** argv) {
+  bool closed[3];
+  for (int fd = 0; fd < 3; ++fd) {
+    ReopenIfClosed(fd, closed[fd]);
+  }
+  stdoutClosedAtStart = closed[1];
+  if (stdoutClosedAtStart) {
+    StandardOutput().fd = -1;
+  }
+
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  // A background job has SIGINT ignored; it stays so.
+  if (current.sa_handler != SIG_IGN) {
+    struct sigaction take {};
+    take.sa_handler = OnInterrupt;
+    sigemptyset(&take.sa_mask);
+    take.sa_flags = 0;  // no SA_RESTART: a blocked open must return
+    sigaction(SIGINT, &take, &savedInterruptAction);
+    interruptTaken = true;
+  }
+  // A file-size limit then shows as a failed write, not a killed run.
+  signal(SIGXFSZ, SIG_IGN);
+
+  arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::span<const std::string_view> ProgramArguments() { return arguments; }
+
+bool StandardOutputClosedAtStart() { return stdoutClosedAtStart; }
+
+void CheckInterrupt() {
+  if (interruptPending != 0 && !ending) {
+    InterruptStop();
+  }
+}
+
+std::string FormatRunErrorReport(int code, Place place) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto value = static_cast<std::uint32_t>(place);
+  std::string report = "Runtime error ";
+  report += static_cast<char>('0' + code / 100 % 10);
+  report += static_cast<char>('0' + code / 10 % 10);
+  report += static_cast<char>('0' + code % 10);
+  report += " at ";
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    report += kHex[(value >> shift) & 0xFU];
+    if (shift == 16) {
+      report += ':';
+    }
+  }
+  report += ".\r\n";
+  return report;
+}
+
+void Strict(int code, Place place) {
+  if (code != 0) {
+    RunErrorStop(code, place);
+  }
+}
+
+void RunErrorStop(int code, Place place) {
+  ending = true;
+  (void)FlushText(StandardOutput());
+  GiveBackHandlers();
+  std::string report = FormatRunErrorReport(code, place);
+  if (stdoutClosedAtStart || !WriteOnce(STDOUT_FILENO, report)) {
+    (void)WriteWhole(STDERR_FILENO, report);
+  }
+  _exit(code);
+}
+
+void EndRun(int status) {
+  Strict(FlushText(StandardOutput()), Place::StandardOutputFlush);
+  ending = true;
+  GiveBackHandlers();
+  _exit(status);
+}
+
+}  // namespace morlent

@@ -1,0 +1,42 @@
+// Text output to the result file and to standard output. Each file holds 128
+// bytes: a character device gets its text at every line end, anything else
+// when the buffer is full and at close. Every call returns an error code, 0
+// on success, for the caller to test strictly.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace morlent {
+
+inline constexpr std::size_t kTextBufferSize = 128;
+
+struct TextFile {
+  int fd = -1;
+  int deviceKnown = 0;  // 0: not asked yet, 1: character device, 2: anything else
+  std::size_t used = 0;
+  std::array<char, kTextBufferSize> buffer{};
+};
+
+// Standard output, never closed; fd -1 when it was closed at start.
+TextFile& StandardOutput();
+
+// Creates the file, or empties an existing one (mode 0666 less the umask).
+// A FIFO blocks here until it has a reader.
+int CreateText(TextFile& file, const std::string& path);
+
+// Writes text, with no blanks added.
+int WriteText(TextFile& file, std::string_view text);
+
+// Ends a line with CR LF.
+int EndLine(TextFile& file);
+
+// Writes out what is held. Held text is dropped on failure.
+int FlushText(TextFile& file);
+
+// Writes out what is held and closes the file.
+int CloseText(TextFile& file);
+
+}  // namespace morlent
