@@ -1,0 +1,34 @@
+#include "index/check_index.h"
+
+#include <array>
+
+#include "platform/byte_file.h"
+#include "platform/error_codes.h"
+#include "platform/runtime.h"
+
+namespace morlent {
+
+HeaderJudgement ExamineIndexFile(const std::string& path, std::string_view sortOrder,
+                                 std::string_view indexLabel) {
+  ByteFile file;
+  OpenByteFile(file, path);
+  if (!IsOpen(file)) {
+    return HeaderJudgement{Verdict::CannotOpen, {}, {}};
+  }
+  // One read of the whole block answers as the fixed part, the move and the
+  // rest of the block read one after the other would.
+  std::array<unsigned char, kHeaderBlockSize> block{};
+  std::size_t got = ReadBytes(file, block);
+  int failure = TakeFailure(file);
+  Strict(CloseByteFile(file), Place::CandidateClose);
+  if (failure != 0 && failure != kShortRead) {
+    return HeaderJudgement{Verdict::CannotRead, {}, {}};
+  }
+  return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel);
+}
+
+bool CheckIndexFile(const std::string& path, const LookupArgs& args) {
+  return ExamineIndexFile(path, args.SortOrder, args.IndexLabel).Matched();
+}
+
+}  // namespace morlent

@@ -1,0 +1,104 @@
+#include "index/header_block.h"
+
+#include <algorithm>
+
+#include "front/text.h"
+
+namespace morlent {
+
+namespace {
+
+unsigned char UpperCased(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// A label starts at start and ends at a zero byte, at 25 characters or at the
+// end of the block, whichever comes first.
+std::string ReadLabel(const NameArea& area, std::size_t start) {
+  std::string label;
+  for (std::size_t p = start; p <= NameArea::kLast && area.At(p) != 0 && label.size() < kLabelCapacity;
+       ++p) {
+    label += static_cast<char>(area.At(p));
+  }
+  UpperCaseAscii(label);
+  return label;
+}
+
+}  // namespace
+
+NameArea::NameArea(std::span<const unsigned char, kHeaderBlockSize> block) {
+  std::size_t start = kNameStringsBase + kNameStringsPerField * block[kFieldCountOffset];
+  std::copy(block.begin() + static_cast<std::ptrdiff_t>(start), block.end(), bytes_.begin());
+}
+
+std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size_t from,
+                          std::size_t to) {
+  if (name.empty()) {
+    return from;
+  }
+  for (std::size_t i = from; i + name.size() - 1 <= to; ++i) {
+    std::size_t j = 0;
+    while (j < name.size() && UpperCased(area.At(i + j)) == static_cast<unsigned char>(name[j])) {
+      ++j;
+    }
+    if (j == name.size()) {
+      return i + name.size();
+    }
+  }
+  return 0;
+}
+
+HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::string_view sortOrder,
+                                 std::string_view indexLabel) {
+  HeaderJudgement result;
+  if (bytes.size() < kHeaderBlockSize) {
+    result.verdict = Verdict::TooShort;
+    return result;
+  }
+  NameArea area(bytes.first<kHeaderBlockSize>());
+  std::size_t fieldCount = bytes[kFieldCountOffset];
+
+  // Skip the n + 1 name strings. Position 1 is never tested, so the first
+  // counts as at least one byte long; an empty one later takes one step.
+  std::size_t k = 1;
+  for (std::size_t skipped = 0; skipped <= fieldCount; ++skipped) {
+    ++k;
+    while (k <= NameArea::kLast && area.At(k) != 0) {
+      ++k;
+    }
+    if (k > NameArea::kLast) {
+      result.verdict = Verdict::StringsOverrun;
+      return result;
+    }
+  }
+
+  std::size_t d = FindSortOrder(area, sortOrder, k, NameArea::kLast);
+  if (d == 0) {
+    result.verdict = Verdict::SortOrderAbsent;
+    return result;
+  }
+  // The byte right after the name (its terminator, as a rule) is passed over.
+  result.forwardLabel = ReadLabel(area, d + 1);
+  if (result.forwardLabel == indexLabel) {
+    result.verdict = Verdict::MatchedForward;
+    return result;
+  }
+
+  // The label before the name opens after a zero byte within reach; the start
+  // of the area counts as one. The byte just before the name is not examined.
+  std::size_t before = d - sortOrder.size() - 1;
+  std::size_t reach = std::min(kBackwardReach, before);
+  for (std::size_t back = 1; back <= reach; ++back) {
+    std::size_t p = before - back;
+    if (p == 0 || area.At(p) == 0) {
+      result.backwardLabel = ReadLabel(area, p + 1);
+      result.verdict = result.backwardLabel == indexLabel ? Verdict::MatchedBackward
+                                                          : Verdict::LabelsDiffer;
+      return result;
+    }
+  }
+  result.verdict = Verdict::NoBackwardLabel;
+  return result;
+}
+
+}  // namespace morlent

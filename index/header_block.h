@@ -1,0 +1,75 @@
+// The index header block and the judgement made on it: whether an index file
+// was built under a label for a sort order. A pure function of the bytes, so
+// that the check of a real file, the tests and the fuzz target share it.
+//
+// The block is the first 2048 bytes of an index file. Byte 33 holds the field
+// count n. The name strings begin at offset 6·n + 203, past the fixed part and
+// the per-field entries: n + 1 zero-terminated strings, then the sort-order
+// names, each with its index label beside it, also zero-terminated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morlent {
+
+inline constexpr std::size_t kHeaderBlockSize = 2048;
+inline constexpr std::size_t kFieldCountOffset = 33;
+inline constexpr std::size_t kNameStringsBase = 203;
+inline constexpr std::size_t kNameStringsPerField = 6;
+inline constexpr std::size_t kLabelCapacity = 25;  // a label longer than this is cut
+// How far before the sort-order name the zero byte that opens its label may lie.
+inline constexpr std::size_t kBackwardReach = kLabelCapacity + 1;
+
+// The rest of the header block from the name strings on, as positions 1 to
+// 2048. Positions past the end of the block hold zero bytes.
+class NameArea {
+ public:
+  // Fills from a whole header block (2048 bytes).
+  explicit NameArea(std::span<const unsigned char, kHeaderBlockSize> block);
+  NameArea() = default;
+
+  static constexpr std::size_t kLast = kHeaderBlockSize;
+  unsigned char At(std::size_t position) const { return bytes_[position - 1]; }
+  void Set(std::size_t position, unsigned char byte) { bytes_[position - 1] = byte; }
+
+ private:
+  std::array<unsigned char, kHeaderBlockSize> bytes_{};
+};
+
+// The position just after the first occurrence of name at or after from that
+// lies whole within positions from to to, bytes compared upper-cased; name is
+// upper case already. 0 when there is none; from itself for an empty name.
+std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size_t from,
+                          std::size_t to);
+
+enum class Verdict {
+  MatchedForward,   // the label after the sort-order name matched
+  MatchedBackward,  // the label before it matched
+  CannotOpen,
+  CannotRead,
+  TooShort,         // fewer than 2048 bytes
+  StringsOverrun,   // the name strings run past the block
+  SortOrderAbsent,
+  NoBackwardLabel,  // the forward label differs and no label opens within reach before
+  LabelsDiffer,
+};
+
+struct HeaderJudgement {
+  Verdict verdict = Verdict::SortOrderAbsent;
+  std::string forwardLabel;   // upper-cased, as compared; set once the sort order was found
+  std::string backwardLabel;  // upper-cased, as compared; set when it was read
+  bool Matched() const {
+    return verdict == Verdict::MatchedForward || verdict == Verdict::MatchedBackward;
+  }
+};
+
+// Judges what a candidate file supplied of its header block; bytes past the
+// block play no part. sortOrder and indexLabel are upper case.
+HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::string_view sortOrder,
+                                 std::string_view indexLabel);
+
+}  // namespace morlent

@@ -1,0 +1,157 @@
+#include "index/header_block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "header_fixture.h"
+
+namespace morlent {
+namespace {
+
+using testing::HeaderBlock;
+using testing::Strings;
+
+const std::string kLong26 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const std::string kLong25 = kLong26.substr(0, 25);
+
+struct JudgeCase {
+  const char* fault;  // what a wrong answer would show
+  std::uint8_t fieldCount;
+  std::string body;
+  std::string sortOrder, label;
+  Verdict want;
+};
+
+const char* Name(Verdict v) {
+  static const char* const kNames[] = {"MatchedForward",  "MatchedBackward", "CannotOpen",
+                                       "CannotRead",      "TooShort",        "StringsOverrun",
+                                       "SortOrderAbsent", "NoBackwardLabel", "LabelsDiffer"};
+  return kNames[static_cast<int>(v)];
+}
+
+TEST(JudgeHeaderBlock, Cases) {
+  const JudgeCase cases[] = {
+      {"forward label", 0, Strings({"T", "ASCII", "By City"}), "ASCII", "BY CITY",
+       Verdict::MatchedForward},
+      {"backward label after a different forward one", 0,
+       Strings({"T", "By City", "ASCII", "By Name"}), "ASCII", "BY CITY", Verdict::MatchedBackward},
+      {"neither label", 0, Strings({"T", "By City", "ASCII", "By Name"}), "ASCII", "BY ZIP",
+       Verdict::LabelsDiffer},
+      {"ASCII letters compared without case", 0, Strings({"T", "ascii", "by city"}), "ASCII",
+       "BY CITY", Verdict::MatchedForward},
+      {"accented bytes not folded", 0, Strings({"T", "ASCII", "\xe9t\xe9"}), "ASCII", "\xc9T\xc9",
+       Verdict::LabelsDiffer},
+      {"accented bytes exact", 0, Strings({"T", "ASCII", "\xe9t\xe9"}), "ASCII", "\xe9T\xe9",
+       Verdict::MatchedForward},
+      {"a 26-character label never matches", 0, Strings({"T", "ASCII", kLong26}), "ASCII", kLong26,
+       Verdict::LabelsDiffer},
+      {"a long header label is cut at 25", 0, Strings({"T", "ASCII", kLong26 + "XYZ"}), "ASCII",
+       kLong25, Verdict::MatchedForward},
+      {"a 25-byte string before is within reach", 0, Strings({"T", kLong25, "ASCII", "x"}), "ASCII",
+       kLong25, Verdict::MatchedBackward},
+      {"a 26-byte string before is out of reach", 0, Strings({"T", kLong26, "ASCII", "x"}), "ASCII",
+       kLong25, Verdict::NoBackwardLabel},
+      {"name inside a longer string: forward is the next string", 0,
+       Strings({"T", "L1", "XASCII", "L2"}), "ASCII", "L2", Verdict::MatchedForward},
+      {"name inside a longer string: backward is that string", 0,
+       Strings({"T", "L1", "XASCII", "L2"}), "ASCII", "XASCII", Verdict::MatchedBackward},
+      {"name inside a longer string: the string before is not tried", 0,
+       Strings({"T", "L1", "XASCII", "L2"}), "ASCII", "L1", Verdict::LabelsDiffer},
+      {"byte after the match passed over", 0, Strings({"T", "L1", "ASCIIXY", "L2"}), "ASCII", "Y",
+       Verdict::MatchedForward},
+      {"backward of a name that opens its string", 0, Strings({"T", "L1", "ASCIIXY", "L2"}),
+       "ASCII", "L1", Verdict::MatchedBackward},
+      {"empty forward label matches an empty label", 0, Strings({"T", "ASCII", ""}), "ASCII", "",
+       Verdict::MatchedForward},
+      {"empty sort order is found after the skipped strings", 0, Strings({"T", "LBL"}), "", "LBL",
+       Verdict::MatchedForward},
+      {"skipped strings are not searched", 0, Strings({"ASCII", "L"}), "ASCII", "L",
+       Verdict::SortOrderAbsent},
+      {"absent sort order rejects even a label at the start", 0, Strings({"LBL", "X"}), "ZZZ",
+       "LBL", Verdict::SortOrderAbsent},
+      {"first occurrence wins", 0, Strings({"T", "ASCII", "L1", "ASCII", "L2"}), "ASCII", "L2",
+       Verdict::LabelsDiffer},
+      {"n + 1 strings skipped for n = 0", 0, Strings({"ASCII", "WRONG", "ASCII", "RIGHT"}), "ASCII",
+       "RIGHT", Verdict::MatchedForward},
+      {"offset 6n + 203 for n = 7", 7,
+       Strings({"a", "b", "c", "d", "e", "f", "g", "h", "ASCII", "L"}), "ASCII", "L",
+       Verdict::MatchedForward},
+      {"n = 255: strings from offset 1733, 256 skipped", 255,
+       Strings({"a"}) + std::string(254, '\0') + Strings({"ASCII", "WRONG", "ASCII", "RIGHT"}),
+       "ASCII", "RIGHT", Verdict::MatchedForward},
+      {"match in the second half of the block", 0,
+       Strings({"T", std::string(1500, 'x'), "ASCII", "L"}), "ASCII", "L", Verdict::MatchedForward},
+      {"match after a partial match", 0, Strings({"T", "AAB", "L"}), "AB", "L",
+       Verdict::MatchedForward},
+  };
+  for (const JudgeCase& c : cases) {
+    HeaderJudgement got = JudgeHeaderBlock(HeaderBlock(c.fieldCount, c.body), c.sortOrder, c.label);
+    EXPECT_STREQ(Name(got.verdict), Name(c.want)) << c.fault;
+  }
+}
+
+TEST(JudgeHeaderBlock, ReportsTheLabelsItRead) {
+  HeaderJudgement got = JudgeHeaderBlock(
+      HeaderBlock(0, Strings({"T", "By City", "ASCII", "By Name"})), "ASCII", "X");
+  EXPECT_EQ(got.forwardLabel, "BY NAME");
+  EXPECT_EQ(got.backwardLabel, "BY CITY");
+}
+
+TEST(JudgeHeaderBlock, BlockLength) {
+  std::string body = Strings({"T", "ASCII", "L"});
+  EXPECT_TRUE(JudgeHeaderBlock(HeaderBlock(0, body, 2048), "ASCII", "L").Matched());
+  EXPECT_EQ(JudgeHeaderBlock(HeaderBlock(0, body, 2047), "ASCII", "L").verdict, Verdict::TooShort);
+  EXPECT_EQ(JudgeHeaderBlock({}, "ASCII", "L").verdict, Verdict::TooShort);
+}
+
+TEST(JudgeHeaderBlock, BytesPastTheBlockPlayNoPart) {
+  // The sort order and label lie just past byte 2047.
+  std::string body = Strings({"T"}) + std::string(1845 - 2, 'x') + Strings({"", "ASCII", "L"});
+  EXPECT_EQ(JudgeHeaderBlock(HeaderBlock(0, body, 4096), "ASCII", "L").verdict,
+            Verdict::SortOrderAbsent);
+}
+
+TEST(JudgeHeaderBlock, FullBlockOfNonZeroBytesStaysInside) {
+  // No zero byte anywhere in the name area: every scan must stop at its end.
+  std::vector<unsigned char> block(2048, 'A');
+  block[33] = 0;
+  EXPECT_FALSE(JudgeHeaderBlock(block, "A", "A").Matched());
+  block[33] = 255;
+  EXPECT_FALSE(JudgeHeaderBlock(block, "A", "A").Matched());
+}
+
+NameArea AreaOf(std::string_view text, std::size_t at = 1) {
+  NameArea area;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    area.Set(at + i, static_cast<unsigned char>(text[i]));
+  }
+  return area;
+}
+
+TEST(FindSortOrder, Positions) {
+  struct Case {
+    const char* fault;
+    NameArea area;
+    std::string_view name;
+    std::size_t from, to, want;
+  } cases[] = {
+      {"found: position just after it", AreaOf("xxASCIIyy"), "ASCII", 1, 2048, 8},
+      {"bytes are upper-cased", AreaOf("xxasciiyy"), "ASCII", 1, 2048, 8},
+      {"no backtracking fault", AreaOf("AAB"), "AB", 1, 2048, 4},
+      {"occurrence before from ignored", AreaOf("ABxAB"), "AB", 2, 2048, 6},
+      {"empty name found at from", AreaOf("x"), "", 5, 2048, 5},
+      {"ends on the last position", AreaOf("ASCII", 2044), "ASCII", 1, 2048, 2049},
+      {"crosses the end", AreaOf("ASCI", 2045), "ASCII", 1, 2048, 0},
+      {"one character on the last position", AreaOf("Z", 2048), "Z", 1, 2048, 2049},
+      {"absent", AreaOf("ASCI"), "ASCII", 1, 2048, 0},
+      {"from past to", AreaOf("AB"), "AB", 10, 5, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindSortOrder(c.area, c.name, c.from, c.to), c.want) << c.fault;
+  }
+}
+
+}  // namespace
+}  // namespace morlent
