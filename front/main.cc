@@ -1,5 +1,6 @@
 // The program's entry: start-up, the parse, the lookup, the end of the run.
 #include "front/command_line.h"
+#include "front/result.h"
 #include "platform/command_tail.h"
 #include "platform/runtime.h"
 
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
   StartUp(argc, argv);
   LookupArgs args;
   if (ParseCommandLine(GetCommandTail(), args)) {
-    // The lookup follows here.
+    RunLookup(args);
   }
   EndRun(0);
 }

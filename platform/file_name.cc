@@ -11,8 +11,7 @@ FileNameParts SplitFileName(std::string_view path) {
   if (dot == std::string_view::npos) {
     dot = path.size();
   }
-  return {std::string(path.substr(0, nameStart)),
-          std::string(path.substr(nameStart, dot - nameStart)), std::string(path.substr(dot))};
+  return {path.substr(0, nameStart), path.substr(nameStart, dot - nameStart), path.substr(dot)};
 }
 
 std::string SystemPath(std::string_view typed) {

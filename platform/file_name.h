@@ -7,10 +7,11 @@
 
 namespace morlent {
 
+// Views into the path that was split.
 struct FileNameParts {
-  std::string dir;   // up to and including the last "/"
-  std::string name;  // up to the first dot after dir
-  std::string ext;   // from that dot, included, to the end
+  std::string_view dir;   // up to and including the last "/"
+  std::string_view name;  // up to the first dot after dir
+  std::string_view ext;   // from that dot, included, to the end
 };
 
 FileNameParts SplitFileName(std::string_view path);

@@ -1,9 +1,16 @@
 """Runs the built morlent binary the way a caller does and checks its exact output."""
 
 import os
+import platform
+import resource
+import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
+
+from headerblock import header_block, index_file, strings, write
 
 MORLENT = os.environ.get("MORLENT", "morlent")
 USAGE = b' Usage: Morlent TableName SortOrder "Index Label" OutputFile\r\n'
@@ -53,6 +60,245 @@ class UsageLine(unittest.TestCase):
         result = run([], stdout=None, preexec_fn=lambda: os.close(1))
         self.assertEqual(result.returncode, 6)
         self.assertEqual(result.stderr, b"Runtime error 006 at 0002:0001.\r\n")
+
+
+def unprivileged():
+    """A prefix that runs a command as nobody, or None when this is not root."""
+    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+        return None
+    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+class Lookup(unittest.TestCase):
+    """The whole job on table directories made here."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        os.chmod(self.tmp, 0o755)
+        self.addCleanup(shutil.rmtree, self.tmp)
+
+    def path(self, *parts):
+        return os.path.join(self.tmp, *parts)
+
+    def make(self, files, where=""):
+        """files: name -> bytes, or None for a directory."""
+        os.makedirs(self.path(where), exist_ok=True)
+        for name, data in files.items():
+            if data is None:
+                os.mkdir(self.path(where, name))
+            else:
+                write(self.path(where, name), data)
+
+    def lookup(self, table, label="By City", sort_order="ascii", out="result.txt", cwd=None):
+        result = run([table, sort_order, label, out], cwd=cwd or self.tmp)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(os.path.join(cwd or self.tmp, out.replace("\\", "/")), "rb") as f:
+            return f.read()
+
+    def test_cases(self):
+        match = index_file(b"ascii", b"By City")
+        other = index_file(b"ascii", b"By Name")
+        cases = [
+            # (what a wrong answer would show, files, table, answer)
+            ("the typical run",
+             {"CUST.db": b"x", "CUST.PX": b"x", "CUST.XG0": other, "CUST.YG0": match,
+              "CUST.XG1": match}, "CUST.db", b".XG1\r\n"),
+            ("no candidate gives .X00",
+             {"CUST.db": b"x", "CUST.XG0": other}, "CUST.db", b".X00\r\n"),
+            ("non-candidates are never judged",
+             {"CUST.db": match, "CUST.X00": match, "CUST.XF9": match, "CUST.YG0": match,
+              "CUST.XG": match, "CUST": match}, "CUST", b".X00\r\n"),
+            ("a directory named like a candidate changes nothing",
+             {"CUST.XG0": None, "CUST.XG1": match}, "CUST", b".XG1\r\n"),
+            ("names kept whole: a second dot or a longer extension is no candidate",
+             {"CUST.XG0.BAK": match, "CUST.XG01": match}, "CUST", b".X00\r\n"),
+            ("lower-case names qualify and are answered upper-cased",
+             {"cust.xg0": match}, "CUST", b".XG0\r\n"),
+            ("the table name is matched without regard to case",
+             {"CUST.XG3": match}, "cust.DB", b".XG3\r\n"),
+            ("another table's index is not this table's",
+             {"CUSTX.XG0": match, "CUS.XG1": match}, "CUST", b".X00\r\n"),
+            ("a hidden file is never listed",
+             {".XG0": match}, "*", b".X00\r\n"),
+            ("a third character above 127 qualifies",
+             {"CUST.X\xe9Z": match}, "CUST", b".X\xe9Z\r\n"),
+            ("a short index file is rejected",
+             {"CUST.XG0": match[:2047]}, "CUST", b".X00\r\n"),
+        ]
+        for fault, files, table, answer in cases:
+            with self.subTest(fault):
+                case = self.path(str(len(os.listdir(self.tmp))))
+                os.mkdir(case)
+                for name, data in files.items():
+                    name = os.fsdecode(name.encode("latin-1"))
+                    if data is None:
+                        os.mkdir(os.path.join(case, name))
+                    else:
+                        write(os.path.join(case, name), data)
+                self.assertEqual(self.lookup(os.path.join(case, table)), answer)
+
+    def test_first_match_in_directory_order_wins(self):
+        names = ["CUST.XG%d" % i for i in range(8)]
+        for name in names:
+            write(self.path(name), index_file(b"ascii", b"By City"))
+        first = [n for n in os.listdir(self.tmp) if n in names][0]
+        self.assertEqual(self.lookup("CUST"), first[4:].encode() + b"\r\n")
+
+    def test_links_to_files_count_links_to_directories_do_not(self):
+        self.make({"real": index_file(b"ascii", b"By City"), "dir": None})
+        os.symlink("dir", self.path("CUST.XG0"))
+        os.symlink("real", self.path("CUST.XG1"))
+        self.assertEqual(self.lookup("CUST"), b".XG1\r\n")
+
+    def test_relative_and_backslash_paths(self):
+        self.make({"CUST.XG5": index_file(b"ascii", b"By City")}, where="data/sub")
+        os.mkdir(self.path("out"))
+        self.assertEqual(self.lookup("data\\sub\\CUST.db", out="out\\r.txt"), b".XG5\r\n")
+        self.assertEqual(self.lookup("data/sub/CUST", out="out/r.txt"), b".XG5\r\n")
+
+    def test_missing_table_directory_gives_x00(self):
+        self.assertEqual(self.lookup("nowhere/CUST.db"), b".X00\r\n")
+
+    def test_old_longer_result_file_is_replaced(self):
+        write(self.path("result.txt"), b"old content, longer than one line\r\n" * 10)
+        self.assertEqual(self.lookup("CUST"), b".X00\r\n")
+
+    def test_result_to_standard_output(self):
+        write(self.path("CUST.XG1"), index_file(b"ascii", b"By City"))
+        for args in (["CUST", "ascii", "By City"], ["CUST", "ascii", "By City", " "]):
+            result = run(args, cwd=self.tmp)
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (0, b".XG1\r\n", b""), args)
+        self.assertEqual(os.listdir(self.tmp), ["CUST.XG1"])
+
+    def test_caller_quoted_tail(self):
+        write(self.path("CUST.XG1"), index_file(b"ascii", b"By City"))
+        result = run(['CUST ascii "by city" out.txt'], cwd=self.tmp)
+        self.assertEqual(result.returncode, 0)
+        with open(self.path("out.txt"), "rb") as f:
+            self.assertEqual(f.read(), b".XG1\r\n")
+
+    def test_unreadable_candidate_is_passed_over(self):
+        prefix = unprivileged()
+        if prefix is None:
+            self.skipTest("needs root to act as another user")
+        self.make({"CUST.XG0": index_file(b"ascii", b"By City"),
+                   "CUST.XG1": index_file(b"ascii", b"By City"),
+                   "CUST.XG2": index_file(b"ascii", b"By City")})
+        os.chmod(self.path("CUST.XG0"), 0o000)  # unreadable
+        os.chmod(self.path("CUST.XG1"), 0o444)  # read-only: still found
+        os.chmod(self.path("CUST.XG2"), 0o000)
+        binary = self.path("morlent")
+        shutil.copy(MORLENT, binary)
+        result = subprocess.run(prefix + [binary, "CUST", "ascii", "By City"], cwd=self.tmp,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (0, b".XG1\r\n"))
+
+
+def blocked_in_open(pid, binary, openat):
+    """True once pid runs binary and sleeps inside openat."""
+    try:
+        if os.readlink("/proc/%d/exe" % pid) != binary:
+            return False
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/syscall" % pid) as f:
+            call = f.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return state == "S" and call == openat
+
+
+class ResultFileFaults(unittest.TestCase):
+    """Failures of the result file, on the real system."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        os.chmod(self.tmp, 0o755)
+        self.addCleanup(shutil.rmtree, self.tmp)
+
+    def assertReport(self, result, code, place):
+        self.assertEqual(result.returncode, code, result.stderr)
+        self.assertEqual(result.stdout, b"Runtime error %03d at %s.\r\n" % (code, place))
+
+    def test_missing_directory(self):
+        result = run(["CUST", "ascii", "L", "no/such/dir/out.txt"], cwd=self.tmp)
+        self.assertReport(result, 3, b"0002:0002")
+
+    def test_directory_not_writable(self):
+        prefix = unprivileged()
+        if prefix is None:
+            self.skipTest("needs root to act as another user")
+        binary = os.path.join(self.tmp, "morlent")
+        shutil.copy(MORLENT, binary)
+        result = subprocess.run(prefix + [binary, "CUST", "ascii", "L", "out.txt"], cwd=self.tmp,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertReport(result, 5, b"0002:0002")
+
+    def test_result_file_is_a_directory(self):
+        os.mkdir(os.path.join(self.tmp, "out"))
+        self.assertReport(run(["CUST", "ascii", "L", "out"], cwd=self.tmp), 5, b"0002:0002")
+
+    def test_full_file_system(self):
+        if os.geteuid() != 0 or shutil.which("unshare") is None:
+            self.skipTest("needs root for a private tmpfs")
+        mount = os.path.join(self.tmp, "full")
+        os.mkdir(mount)
+        script = ('mount -t tmpfs -o size=4k tmpfs "$1" || exit 90; '
+                  'head -c 1M /dev/zero > "$1/filler" 2>/dev/null; '
+                  'cd "$1" && "$2" CUST ascii L out.txt; status=$?; '
+                  'printf %s "$(stat -c %s out.txt)" >&2; exit $status')
+        result = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", mount, MORLENT],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode == 90:
+            self.skipTest("this machine refuses a private tmpfs: %r" % result.stderr)
+        self.assertReport(result, 101, b"0002:0004")
+        self.assertEqual(result.stderr, b"0")  # created, left empty
+
+    def test_file_size_limit(self):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+        result = run(["CUST", "ascii", "L", "out.txt"], cwd=self.tmp, preexec_fn=limit)
+        self.assertReport(result, 101, b"0002:0004")
+
+    def test_character_device_takes_the_line_at_its_end(self):
+        self.assertReport(run(["CUST", "ascii", "L", "/dev/full"], cwd=self.tmp),
+                          101, b"0002:0003")
+        self.assertEqual(run(["CUST", "ascii", "L", "/dev/null"], cwd=self.tmp).returncode, 0)
+
+    def test_standard_output_that_cannot_take_the_line(self):
+        with open("/dev/full", "wb") as full:
+            result = run(["CUST", "ascii", "L"], cwd=self.tmp, stdout=full)
+        self.assertEqual(result.returncode, 101)
+        self.assertEqual(result.stderr, b"Runtime error 101 at 0002:0003.\r\n")
+
+    def test_fifo_without_reader_interrupted(self):
+        fifo = os.path.join(self.tmp, "out.fifo")
+        os.mkfifo(fifo)
+        calls = {"x86_64": "257", "aarch64": "56"}  # openat
+        if platform.machine() not in calls:
+            self.skipTest("no openat number known for " + platform.machine())
+        process = subprocess.Popen(
+            [MORLENT, "CUST", "ascii", "L", fifo], cwd=self.tmp, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        try:
+            deadline = time.monotonic() + 30
+            blocked = False
+            binary = os.path.realpath(MORLENT)
+            while time.monotonic() < deadline and not blocked:
+                blocked = blocked_in_open(process.pid, binary, calls[platform.machine()])
+                if not blocked:
+                    time.sleep(0.01)
+            if not blocked:
+                self.skipTest("cannot see the process blocked in its open")
+            process.send_signal(signal.SIGINT)
+            stdout, stderr = process.communicate(timeout=30)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        self.assertEqual((process.returncode, stdout, stderr), (255, b"", b""))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,34 @@
+#include "front/result.h"
+
+#include "index/search.h"
+#include "platform/file_name.h"
+#include "platform/runtime.h"
+#include "platform/text_output.h"
+
+namespace morlent {
+
+void WriteResult(std::string_view foundName, const std::string& outputFile) {
+  TextFile file;
+  TextFile* out = &StandardOutput();
+  if (!outputFile.empty()) {
+    Strict(CreateText(file, SystemPath(outputFile)), Place::ResultCreate);
+    out = &file;
+  }
+  std::string_view ext = foundName.empty() ? kNoIndexExtension : SplitFileName(foundName).ext;
+  int code = WriteText(*out, ext);
+  if (code == 0) {
+    code = EndLine(*out);
+  }
+  Strict(code, Place::ResultLineEnd);
+  // Standard output is never closed; what it holds goes out at the end of the run.
+  if (out == &file) {
+    Strict(CloseText(file), Place::ResultClose);
+  }
+}
+
+void RunLookup(const LookupArgs& args) {
+  std::string foundName = FindIndexFile(args);
+  WriteResult(foundName, args.OutputFile);
+}
+
+}  // namespace morlent

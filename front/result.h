@@ -1,0 +1,21 @@
+// The lookup run and its one output: the result line naming the extension of
+// the matching index file, or ".X00", then CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "front/command_line.h"
+
+namespace morlent {
+
+inline constexpr std::string_view kNoIndexExtension = ".X00";
+
+// Creates or empties outputFile (standard output when empty) and writes the
+// line for foundName. Every step is strict.
+void WriteResult(std::string_view foundName, const std::string& outputFile);
+
+// Finds the index file and writes the result.
+void RunLookup(const LookupArgs& args);
+
+}  // namespace morlent

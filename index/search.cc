@@ -1,0 +1,44 @@
+#include "index/search.h"
+
+#include "front/text.h"
+#include "index/check_index.h"
+#include "platform/dir_search.h"
+#include "platform/file_name.h"
+
+namespace morlent {
+
+bool IsCandidateExtension(std::string_view ext) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return ext.size() == 4 && ext[0] == '.' && upper(ext[1]) == 'X' &&
+         static_cast<unsigned char>(upper(ext[2])) > 'F';
+}
+
+std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
+  std::string dir = SystemPath(args.TableDir);
+  DirSearch search;
+  for (int status = search.First(dir, args.TableName); status == 0; status = search.Next()) {
+    SearchStep step{.name = search.Name()};
+    step.candidate = IsCandidateExtension(SplitFileName(step.name).ext);
+    // The listing gives the type of most entries; only a candidate is worth
+    // asking the system about the rest.
+    if (step.candidate) {
+      step.ordinaryFile = search.IsOrdinaryFile();
+    }
+    HeaderJudgement judgement;
+    if (step.candidate && step.ordinaryFile) {
+      judgement = ExamineIndexFile(dir + std::string(step.name), args.SortOrder, args.IndexLabel);
+      step.judgement = &judgement;
+    }
+    if (trace) {
+      trace(step);
+    }
+    if (judgement.Matched()) {
+      std::string found(step.name);
+      UpperCaseAscii(found);
+      return found;
+    }
+  }
+  return {};
+}
+
+}  // namespace morlent
