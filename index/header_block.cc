@@ -16,8 +16,8 @@ unsigned char UpperCased(unsigned char c) {
 // end of the block, whichever comes first.
 std::string ReadLabel(const NameArea& area, std::size_t start) {
   std::string label;
-  for (std::size_t p = start; p <= NameArea::kLast && area.At(p) != 0 && label.size() < kLabelCapacity;
-       ++p) {
+  for (std::size_t p = start;
+       p <= NameArea::kLast && area.At(p) != 0 && label.size() < kLabelCapacity; ++p) {
     label += static_cast<char>(area.At(p));
   }
   UpperCaseAscii(label);
@@ -92,8 +92,8 @@ HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::stri
     std::size_t p = before - back;
     if (p == 0 || area.At(p) == 0) {
       result.backwardLabel = ReadLabel(area, p + 1);
-      result.verdict = result.backwardLabel == indexLabel ? Verdict::MatchedBackward
-                                                          : Verdict::LabelsDiffer;
+      result.verdict =
+          result.backwardLabel == indexLabel ? Verdict::MatchedBackward : Verdict::LabelsDiffer;
       return result;
     }
   }

@@ -51,8 +51,8 @@ enum class Verdict {
   MatchedBackward,  // the label before it matched
   CannotOpen,
   CannotRead,
-  TooShort,         // fewer than 2048 bytes
-  StringsOverrun,   // the name strings run past the block
+  TooShort,        // fewer than 2048 bytes
+  StringsOverrun,  // the name strings run past the block
   SortOrderAbsent,
   NoBackwardLabel,  // the forward label differs and no label opens within reach before
   LabelsDiffer,

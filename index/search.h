@@ -19,7 +19,7 @@ bool IsCandidateExtension(std::string_view ext);
 struct SearchStep {
   std::string_view name;  // as on disk
   bool candidate = false;
-  bool ordinaryFile = true;                   // false: a candidate that is no regular file
+  bool ordinaryFile = true;                    // false: a candidate that is no regular file
   const HeaderJudgement* judgement = nullptr;  // set for a candidate that was checked
 };
 using SearchTrace = std::function<void(const SearchStep&)>;

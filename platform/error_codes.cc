@@ -13,12 +13,12 @@ struct ErrnoCode {
 
 // EIO is not here: it depends on the direction of the transfer.
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, kPathNotFound},    {ENOTDIR, kPathNotFound},      {ENAMETOOLONG, kPathNotFound},
-    {ELOOP, kPathNotFound},     {EMFILE, kTooManyOpenFiles},   {ENFILE, kTooManyOpenFiles},
-    {EACCES, kAccessDenied},    {EPERM, kAccessDenied},        {EISDIR, kAccessDenied},
-    {ETXTBSY, kAccessDenied},   {EBADF, kInvalidHandle},       {ENOMEM, kOutOfMemory},
-    {ENOSPC, kDiskWriteError},  {EDQUOT, kDiskWriteError},     {EFBIG, kDiskWriteError},
-    {EROFS, kWriteProtected},   {ENXIO, kDriveNotReady},       {ENODEV, kDriveNotReady},
+    {ENOENT, kPathNotFound},     {ENOTDIR, kPathNotFound},    {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},      {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},
+    {EACCES, kAccessDenied},     {EPERM, kAccessDenied},      {EISDIR, kAccessDenied},
+    {ETXTBSY, kAccessDenied},    {EBADF, kInvalidHandle},     {ENOMEM, kOutOfMemory},
+    {ENOSPC, kDiskWriteError},   {EDQUOT, kDiskWriteError},   {EFBIG, kDiskWriteError},
+    {EROFS, kWriteProtected},    {ENXIO, kDriveNotReady},     {ENODEV, kDriveNotReady},
     {ENOMEDIUM, kDriveNotReady},
 };
 

@@ -1,9 +1,10 @@
+#include "front/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "front/command_line.h"
 #include "front/text.h"
 
 namespace morlent {
@@ -40,21 +41,22 @@ TEST(ParseCommandTail, Fields) {
   } cases[] = {
       {" C:\\DATA\\CUST.db ascii \"By City\" RESULT.TXT",
        {"C:\\DATA\\", "CUST", "ASCII", "BY CITY", "RESULT.TXT"}},
-      {" /data/CUST.db ascii \"By City\" out.txt", {"/data/", "CUST", "ASCII", "BY CITY", "out.txt"}},
-      {" CUST.DB s \"L\" o", {"", "CUST", "S", "L", "o"}},        // ".db" in any case
+      {" /data/CUST.db ascii \"By City\" out.txt",
+       {"/data/", "CUST", "ASCII", "BY CITY", "out.txt"}},
+      {" CUST.DB s \"L\" o", {"", "CUST", "S", "L", "o"}},  // ".db" in any case
       {" cust.Db s \"L\" o", {"", "cust", "S", "L", "o"}},
-      {" x.db.bak s \"L\" o", {"", "x.db.bak", "S", "L", "o"}},   // only a final ".db"
+      {" x.db.bak s \"L\" o", {"", "x.db.bak", "S", "L", "o"}},  // only a final ".db"
       {" data.dbs/cust s \"L\" o", {"data.dbs/", "cust", "S", "L", "o"}},
       {" c:\\my.dbs\\cust s \"L\" o", {"c:\\my.dbs\\", "cust", "S", "L", "o"}},
-      {" C:CUST s \"L\" o", {"", "C:CUST", "S", "L", "o"}},       // no drive letters
-      {" a/b\\c/T s \"L\" o", {"a/b\\c/", "T", "S", "L", "o"}},    // both separators
+      {" C:CUST s \"L\" o", {"", "C:CUST", "S", "L", "o"}},      // no drive letters
+      {" a/b\\c/T s \"L\" o", {"a/b\\c/", "T", "S", "L", "o"}},  // both separators
       {" T s \"L\" o", {"", "T", "S", "L", "o"}},
       {" T s \" By City \" o", {"", "T", "S", " BY CITY ", "o"}},  // inner blanks kept
-      {" T s \"L\"   ", {"", "T", "S", "L", ""}},                 // no result file: stdout
+      {" T s \"L\"   ", {"", "T", "S", "L", ""}},                  // no result file: stdout
       {" T s \"abc def ", {"", "T", "S", "ABC DEF ", "abc def"}},  // one quote only
       {" T \"By City\" o", {"", "T", "\"BY", "BY CITY", "o"}},     // sort order left out
-      {"\tT\ts\t\"L\"\to\t", {"", "T", "S", "L", "\to\t"}},         // tabs separate words only
-      {" T s \"L\" o\"x", {"", "T", "S", "L", "o\"x"}},             // a third quote is ordinary
+      {"\tT\ts\t\"L\"\to\t", {"", "T", "S", "L", "\to\t"}},        // tabs separate words only
+      {" T s \"L\" o\"x", {"", "T", "S", "L", "o\"x"}},            // a third quote is ordinary
       {" T s \"\" o", {"", "T", "S", "", "o"}},
       {" T s \"\xe9t\xe9\" o", {"", "T", "S", "\xe9T\xe9", "o"}},  // only ASCII letters change
       {" \"L\" o", {"", "\"L\"", "O", "L", "o"}},

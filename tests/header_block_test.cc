@@ -93,8 +93,8 @@ TEST(JudgeHeaderBlock, Cases) {
 }
 
 TEST(JudgeHeaderBlock, ReportsTheLabelsItRead) {
-  HeaderJudgement got = JudgeHeaderBlock(
-      HeaderBlock(0, Strings({"T", "By City", "ASCII", "By Name"})), "ASCII", "X");
+  HeaderJudgement got =
+      JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "By City", "ASCII", "By Name"})), "ASCII", "X");
   EXPECT_EQ(got.forwardLabel, "BY NAME");
   EXPECT_EQ(got.backwardLabel, "BY CITY");
 }

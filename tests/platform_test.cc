@@ -20,12 +20,15 @@ TEST(GetParameter, Words) {
     std::string_view word;
   } cases[] = {
       {" CUST ascii \"By City\" out", 1, "CUST"},
-      {" CUST ascii \"By City\" out", 3, "\"By"},       // quotes are word bytes
+      {" CUST ascii \"By City\" out", 3, "\"By"},  // quotes are word bytes
       {" CUST ascii \"By City\" out", 4, "City\""},
-      {" CUST\tascii", 2, "ascii"},                      // a tab separates like a blank
-      {"\x01" "A\x1f" "B", 2, "B"},                      // so does every control byte
-      {" A \x80\xff B", 2, "\x80\xff"},                  // bytes above 127 are word bytes
-      {" A B", 3, ""},                                   // beyond the last word
+      {" CUST\tascii", 2, "ascii"},  // a tab separates like a blank
+      {"\x01"
+       "A\x1f"
+       "B",
+       2, "B"},                          // so does every control byte
+      {" A \x80\xff B", 2, "\x80\xff"},  // bytes above 127 are word bytes
+      {" A B", 3, ""},                   // beyond the last word
       {"", 1, ""},
       {"   ", 1, ""},
   };
@@ -41,13 +44,14 @@ TEST(BuildCommandTail, QuotesTheThirdArgument) {
     std::string_view tail;
   } cases[] = {
       {{}, ""},
-      {{"/data/CUST.db", "ascii", "By City", "out.txt"}, " /data/CUST.db ascii \"By City\" out.txt"},
-      {{"CUST", "ascii"}, " CUST ascii"},                     // fewer than three: nothing quoted
+      {{"/data/CUST.db", "ascii", "By City", "out.txt"},
+       " /data/CUST.db ascii \"By City\" out.txt"},
+      {{"CUST", "ascii"}, " CUST ascii"},  // fewer than three: nothing quoted
       {{"CUST", "ascii", "L"}, " CUST ascii \"L\""},
-      {{"C", "s", "L", "o", "x"}, " C s \"L\" o x"},           // further arguments after a blank
-      {{"C", "s", "\"L\"", "o"}, " C s \"L\" o"},              // caller quoted: joined only
+      {{"C", "s", "L", "o", "x"}, " C s \"L\" o x"},  // further arguments after a blank
+      {{"C", "s", "\"L\"", "o"}, " C s \"L\" o"},     // caller quoted: joined only
       {{"C", "s \"L\" o"}, " C s \"L\" o"},
-      {{"", "s", "L", "o"}, "  s \"L\" o"},                    // an empty argument stays empty
+      {{"", "s", "L", "o"}, "  s \"L\" o"},  // an empty argument stays empty
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BuildCommandTail(c.args), c.tail);
@@ -59,11 +63,11 @@ TEST(SplitFileName, Parts) {
     std::string_view path, dir, name, ext;
   } cases[] = {
       {"CUST.XG0", "", "CUST", ".XG0"},
-      {"A.B.C", "", "A", ".B.C"},                      // the extension starts at the first dot
-      {"CUST.XG0.BAK", "", "CUST", ".XG0.BAK"},        // and is held whole
-      {"C:CUST.X.Y", "", "C:CUST", ".X.Y"},            // a colon is an ordinary byte
-      {"dir.d/CUST.XG1", "dir.d/", "CUST", ".XG1"},   // a dot in the directory is not the extension
-      {"a\\b.XG1", "", "a\\b", ".XG1"},                // nor is a backslash a separator in a name
+      {"A.B.C", "", "A", ".B.C"},                    // the extension starts at the first dot
+      {"CUST.XG0.BAK", "", "CUST", ".XG0.BAK"},      // and is held whole
+      {"C:CUST.X.Y", "", "C:CUST", ".X.Y"},          // a colon is an ordinary byte
+      {"dir.d/CUST.XG1", "dir.d/", "CUST", ".XG1"},  // a dot in the directory is not the extension
+      {"a\\b.XG1", "", "a\\b", ".XG1"},              // nor is a backslash a separator in a name
       {"NOEXT", "", "NOEXT", ""},
       {"/", "/", "", ""},
       {"", "", "", ""},

@@ -1,8 +1,9 @@
+#include "index/search.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "index/search.h"
 #include "platform/dir_search.h"
 
 namespace morlent {
@@ -13,14 +14,26 @@ TEST(IsCandidateExtension, Table) {
     std::string_view ext;
     bool candidate;
   } cases[] = {
-      {".XG0", true},  {".XG9", true},       {".XH1", true},       {".XZZ", true},
-      {".X\x80" "0", true},  {".X\xff\xff", true},
-      {".xg0", true},                          // the listing's name is taken upper-cased
-      {".Xf0", false},                         // f upper-cases to F, which is not above F
-      {".X00", false}, {".X99", false}, {".XA0", false}, {".XF9", false},
-      {".YG0", false}, {".DB", false},  {".PX", false},  {".X", false},   {".XG", false},
-      {".XG01", false},                        // held whole: five characters
-      {".XG0.BAK", false}, {"", false},
+      {".XG0", true},
+      {".XG9", true},
+      {".XH1", true},
+      {".XZZ", true},
+      {".X\2000", true},  // a byte above 127, then "0"
+      {".X\xff\xff", true},
+      {".xg0", true},   // the listing's name is taken upper-cased
+      {".Xf0", false},  // f upper-cases to F, which is not above F
+      {".X00", false},
+      {".X99", false},
+      {".XA0", false},
+      {".XF9", false},
+      {".YG0", false},
+      {".DB", false},
+      {".PX", false},
+      {".X", false},
+      {".XG", false},
+      {".XG01", false},  // held whole: five characters
+      {".XG0.BAK", false},
+      {"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsCandidateExtension(c.ext), c.candidate) << c.ext;
@@ -33,14 +46,14 @@ TEST(MatchesTableName, Table) {
     bool matches;
   } cases[] = {
       {"CUST.XG0", "CUST", true},
-      {"cust.xg0", "CUST", true},   // case ignored
-      {"CUST", "CUST", true},       // no extension at all
+      {"cust.xg0", "CUST", true},  // case ignored
+      {"CUST", "CUST", true},      // no extension at all
       {"CUSTX.XG0", "CUST", false},
       {"CUS.XG0", "CUST", false},
       {"CUST.XG0", "", false},
-      {".XG0", "", true},           // the search hides such names itself
+      {".XG0", "", true},  // the search hides such names itself
       {"CUST.XG0", "C?ST", true},
-      {"CUS.XG0", "CUS?", true},    // ? also stands for the end of the name
+      {"CUS.XG0", "CUS?", true},  // ? also stands for the end of the name
       {"CU.XG0", "CUS?", false},
       {"CUSTOMER.XG0", "CU*", true},
       {"CUSTOMER.XG0", "CU*ZZZ", true},  // * ends the comparison
