@@ -1,5 +1,9 @@
 // The program's entry: start-up, the parse, the lookup, the end of the run.
+#include <span>
+#include <string_view>
+
 #include "front/command_line.h"
+#include "front/information.h"
 #include "front/result.h"
 #include "platform/command_tail.h"
 #include "platform/runtime.h"
@@ -7,9 +11,24 @@
 int main(int argc, char** argv) {
   using namespace morlent;
   StartUp(argc, argv);
+  std::span<const std::string_view> arguments = ProgramArguments();
+
+  // Recognised by the first argument alone: no command line a caller sends
+  // for a lookup begins so.
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    PrintInformation(kHelpText);
+    EndRun(0);
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    PrintInformation(VersionText());
+    EndRun(0);
+  }
+  bool explain = !arguments.empty() && arguments[0] == "--explain";
+
   LookupArgs args;
-  if (ParseCommandLine(GetCommandTail(), args)) {
-    RunLookup(args);
+  std::string tail = explain ? BuildCommandTail(arguments.subspan(1)) : GetCommandTail();
+  if (ParseCommandLine(tail, args)) {
+    RunLookup(args, explain ? ExplainTrace(args) : SearchTrace());
   }
   EndRun(0);
 }

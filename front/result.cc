@@ -26,8 +26,8 @@ void WriteResult(std::string_view foundName, const std::string& outputFile) {
   }
 }
 
-void RunLookup(const LookupArgs& args) {
-  std::string foundName = FindIndexFile(args);
+void RunLookup(const LookupArgs& args, const SearchTrace& trace) {
+  std::string foundName = FindIndexFile(args, trace);
   WriteResult(foundName, args.OutputFile);
 }
 

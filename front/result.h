@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "front/command_line.h"
+#include "index/search.h"
 
 namespace morlent {
 
@@ -15,7 +16,8 @@ inline constexpr std::string_view kNoIndexExtension = ".X00";
 // line for foundName. Every step is strict.
 void WriteResult(std::string_view foundName, const std::string& outputFile);
 
-// Finds the index file and writes the result.
-void RunLookup(const LookupArgs& args);
+// Finds the index file and writes the result; trace, when given, sees each
+// step of the search.
+void RunLookup(const LookupArgs& args, const SearchTrace& trace = {});
 
 }  // namespace morlent

@@ -16,7 +16,8 @@ bool IsCandidateExtension(std::string_view ext) {
 std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
   std::string dir = SystemPath(args.TableDir);
   DirSearch search;
-  for (int status = search.First(dir, args.TableName); status == 0; status = search.Next()) {
+  int status = search.First(dir, args.TableName);
+  for (; status == 0; status = search.Next()) {
     SearchStep step{.name = search.Name()};
     step.candidate = IsCandidateExtension(SplitFileName(step.name).ext);
     // The listing gives the type of most entries; only a candidate is worth
@@ -33,12 +34,21 @@ std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
       trace(step);
     }
     if (judgement.Matched()) {
-      std::string found(step.name);
-      UpperCaseAscii(found);
-      return found;
+      break;
     }
   }
-  return {};
+  if (trace) {
+    SearchStep closing;
+    closing.last = true;
+    closing.status = status;
+    trace(closing);
+  }
+  if (status != 0) {
+    return {};
+  }
+  std::string found(search.Name());
+  UpperCaseAscii(found);
+  return found;
 }
 
 }  // namespace morlent

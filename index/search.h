@@ -21,12 +21,16 @@ struct SearchStep {
   bool candidate = false;
   bool ordinaryFile = true;                    // false: a candidate that is no regular file
   const HeaderJudgement* judgement = nullptr;  // set for a candidate that was checked
+  // The closing step, after the last entry: the status of the directory
+  // search (0 when a candidate passed).
+  bool last = false;
+  int status = 0;
 };
 using SearchTrace = std::function<void(const SearchStep&)>;
 
 // The name of the first candidate in directory order that passes the check,
 // upper-cased; empty when none does. trace, when given, sees every entry up
-// to that one.
+// to that one, then a closing step.
 std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace = {});
 
 }  // namespace morlent

@@ -127,6 +127,16 @@ std::string FormatRunErrorReport(int code, Place place) {
   return report;
 }
 
+void WriteDiagnostic(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = RetryOnInterrupt([&] { return write(STDERR_FILENO, text.data(), text.size()); });
+    if (n <= 0) {
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 void Strict(int code, Place place) {
   if (code != 0) {
     RunErrorStop(code, place);

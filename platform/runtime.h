@@ -53,6 +53,9 @@ auto RetryOnInterrupt(Call call) {
   }
 }
 
+// Writes text to standard error, unbuffered; a failure is ignored.
+void WriteDiagnostic(std::string_view text);
+
 // "Runtime error 003 at 0002:0002." and CR LF.
 std::string FormatRunErrorReport(int code, Place place);
 

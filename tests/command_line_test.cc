@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "front/information.h"
 #include "front/text.h"
 
 namespace morlent {
@@ -90,6 +91,19 @@ TEST(ParseCommandTail, NoLabelAsksForUsage) {
 }
 
 TEST(UsageLine, IsSixtyCharacters) { EXPECT_EQ(kUsageLine.size(), 60U); }
+
+}  // namespace
+}  // namespace morlent
+
+namespace morlent {
+namespace {
+
+TEST(EscapeForTerminal, ControlAndHighBytes) {
+  EXPECT_EQ(EscapeForTerminal("CUST.XG0"), "CUST.XG0");
+  EXPECT_EQ(EscapeForTerminal("a\x1b[2Jb"), "a\\033[2Jb");  // no terminal escapes get through
+  EXPECT_EQ(EscapeForTerminal("\x7f\xe9\\"), "\\177\\351\\134");
+  EXPECT_EQ(EscapeForTerminal(std::string_view("\0", 1)), "\\000");
+}
 
 }  // namespace
 }  // namespace morlent

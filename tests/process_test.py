@@ -301,5 +301,147 @@ class ResultFileFaults(unittest.TestCase):
         self.assertEqual((process.returncode, stdout, stderr), (255, b"", b""))
 
 
+class Information(unittest.TestCase):
+    def test_help_and_version(self):
+        help_text = run(["--help"])
+        self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
+        self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
+        self.assertNotIn(b"\r", help_text.stdout)
+        version = run(["--version"])
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout.split(b"\n")[0], rb"^morlent \d+\.\d+\.\d+$")
+
+    def test_information_to_full_device_fails(self):
+        for option in ("--help", "--version"):
+            with open("/dev/full", "wb") as full:
+                result = run([option], stdout=full)
+            self.assertEqual((result.returncode, result.stderr),
+                             (101, b"Runtime error 101 at 0002:0005.\r\n"), option)
+
+    def test_options_only_as_the_whole_first_argument(self):
+        # Anything else is a lookup's command line, read by the usual grammar.
+        for args in (["--help", "x"], ["--Help"], ["x", "--version"]):
+            self.assertEqual(run(args).stdout, USAGE, args)
+        self.assertEqual(run(["--explain"]).stdout, USAGE)
+
+
+class Explain(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        os.chmod(self.tmp, 0o755)
+        self.addCleanup(shutil.rmtree, self.tmp)
+
+    def test_trace_names_every_entry_up_to_the_match(self):
+        prefix = unprivileged()
+        if prefix is None and os.geteuid() == 0:
+            self.skipTest("needs a user that permissions apply to")
+        binary = os.path.join(self.tmp, "morlent")
+        shutil.copy(MORLENT, binary)
+        os.chmod(self.tmp, 0o777)  # the result file is written as that user
+        table = os.path.join(self.tmp, "t")
+        os.mkdir(table)
+        os.chmod(table, 0o755)
+        os.mkdir(os.path.join(table, "sub"))
+        os.symlink("sub", os.path.join(table, "CUST.XG9"))
+        regular = ["CUST.db", "CUST.XG0", "CUST.XG1", "CUST.XG2", "CUST.XG3", "CUST.XG4",
+                   "CUST\x01.XG0"]
+        for name in regular:
+            write(os.path.join(table, name), b"")
+        order = [n for n in os.listdir(table) if n != "sub"]
+        candidates = [n for n in order if n in regular and n != "CUST.db"]
+        # Roles are given in listing order, so that the match is listed last.
+        roles = {
+            candidates[0]: (b"", 0o000, "rejected: cannot be opened"),
+            candidates[1]: (b"short", 0o644, "rejected: shorter than 2048 bytes"),
+            candidates[2]: (index_file(b"intl", b"By City"), 0o644,
+                            'rejected: sort order "ASCII" not found'),
+            candidates[3]: (index_file(b"ascii", b"By Name"), 0o644,
+                            'rejected: label after the sort order is "BY NAME", before it '
+                            '"CUSTOMER"; wanted "BY CITY"'),
+            candidates[4]: (header_block(strings(b"T", b"X" * 30, b"ascii", b"By Zip")), 0o644,
+                            'rejected: label after the sort order is "BY ZIP", none before it '
+                            'within reach; wanted "BY CITY"'),
+            candidates[5]: (index_file(b"ascii", b"By City"), 0o644,
+                            'match: label after the sort order is "BY CITY"'),
+        }
+        for name, (data, mode, _) in roles.items():
+            write(os.path.join(table, name), data)
+            os.chmod(os.path.join(table, name), mode)
+        expected = []
+        for name in order:
+            shown = name.replace("\x01", "\\001")
+            if name in roles:
+                expected.append("%s: index file, %s" % (shown, roles[name][2]))
+            elif name == "CUST.XG9":
+                expected.append(shown + ": index file name, but not a regular file")
+            else:
+                expected.append(shown + ": not an index file")
+            if name == candidates[5]:
+                break
+        command = (prefix or []) + [binary, "--explain", "t/CUST*", "ascii", "By City", "out"]
+        result = subprocess.run(command, cwd=self.tmp, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr.decode().splitlines(), expected)
+        ext = candidates[5].split(".")[1].encode()
+        with open(os.path.join(self.tmp, "out"), "rb") as f:
+            self.assertEqual(f.read(), b"." + ext + b"\r\n")
+
+    def test_explain_changes_neither_result_nor_status(self):
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        for rest in (["CUST", "ascii", "By City", "out"], ["CUST", "ascii", "By Zip", "out"],
+                     ["CUST", "ascii", "By City", "no/dir/out"], ["CUST", "ascii", "By City"]):
+            plain = run(rest, cwd=self.tmp)
+            plain_out = self.read_out()
+            explained = run(["--explain"] + rest, cwd=self.tmp)
+            self.assertEqual((explained.returncode, explained.stdout, self.read_out()),
+                             (plain.returncode, plain.stdout, plain_out), rest)
+            self.assertNotEqual(explained.stderr, b"")
+
+    def test_trace_that_cannot_be_written_is_ignored(self):
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([MORLENT, "--explain", "CUST", "ascii", "By City", "out"],
+                                    cwd=self.tmp, stderr=full, timeout=60)
+        self.assertEqual((result.returncode, self.read_out()), (0, b".XG1\r\n"))
+
+    def read_out(self):
+        try:
+            with open(os.path.join(self.tmp, "out"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+
+class Installation(unittest.TestCase):
+    SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+    def test_install_tree_holds_binary_and_manual_page(self):
+        build = os.environ.get("MORLENT_BUILD_DIR")
+        if not build:
+            self.skipTest("MORLENT_BUILD_DIR not set")
+        with tempfile.TemporaryDirectory() as prefix:
+            subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                           stdout=subprocess.DEVNULL, timeout=120)
+            version = subprocess.run([os.path.join(prefix, "bin", "morlent"), "--version"],
+                                     stdout=subprocess.PIPE, check=True, timeout=60)
+            self.assertTrue(version.stdout.startswith(b"morlent "))
+            page = os.path.join(prefix, "share", "man", "man1", "morlent.1.gz")
+            with open(page, "rb") as f:
+                packed = f.read()
+            import gzip
+            with open(os.path.join(self.SOURCE, "docs", "morlent.1"), "rb") as f:
+                self.assertEqual(gzip.decompress(packed), f.read())
+
+    def test_manual_page_renders_without_warnings(self):
+        page = os.path.join(self.SOURCE, "docs", "morlent.1")
+        for command in (["groff", "-man", "-ww", "-z", page],
+                        ["groff", "-t", "-man", "-ww", "-z", page],
+                        ["mandoc", "-T", "lint", "-W", "warning", page]):
+            result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    timeout=60)
+            self.assertEqual(result.stdout, b"", command)
+
+
 if __name__ == "__main__":
     unittest.main()
