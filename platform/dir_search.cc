@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -53,10 +54,16 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
   }
   entry_ = nullptr;
   tableName_ = tableName;
-  dir_ = opendir(dir.empty() ? "." : dir.c_str());
-  int saved = errno;
-  CheckInterrupt();
+  int fd = RetryOnInterrupt([&] {
+    return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  });
+  if (fd == -1) {
+    return ErrorCodeFor(errno, IoStep::Search);
+  }
+  dir_ = fdopendir(fd);
   if (dir_ == nullptr) {
+    int saved = errno;
+    close(fd);
     return ErrorCodeFor(saved, IoStep::Search);
   }
   return Advance(kFileNotFound);
@@ -76,9 +83,8 @@ bool DirSearch::IsOrdinaryFile() const {
     return true;
   }
   struct stat info {};
-  bool regular = fstatat(dirfd(dir_), entry_->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-  CheckInterrupt();
-  return regular;
+  return RetryOnInterrupt([&] { return fstatat(dirfd(dir_), entry_->d_name, &info, 0); }) == 0 &&
+         S_ISREG(info.st_mode);
 }
 
 int DirSearch::Advance(int noneStatus) {

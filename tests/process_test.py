@@ -247,13 +247,16 @@ class ResultFileFaults(unittest.TestCase):
         script = ('mount -t tmpfs -o size=4k tmpfs "$1" || exit 90; '
                   'head -c 1M /dev/zero > "$1/filler" 2>/dev/null; '
                   'cd "$1" && "$2" CUST ascii L out.txt; status=$?; '
-                  'printf %s "$(stat -c %s out.txt)" >&2; exit $status')
+                  'printf %s "$(stat -c %s out.txt)" >&2; '
+                  '"$2" CUST ascii L > stdout.txt; printf " %s" $? >&2; exit $status')
         result = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", mount, MORLENT],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode == 90:
             self.skipTest("this machine refuses a private tmpfs: %r" % result.stderr)
         self.assertReport(result, 101, b"0002:0004")
-        self.assertEqual(result.stderr, b"0")  # created, left empty
+        # The result file was created and left empty. A result sent to a
+        # standard output on that disk fails when it is written out at the end.
+        self.assertEqual(result.stderr, b"0Runtime error 101 at 0001:0001.\r\n 101")
 
     def test_file_size_limit(self):
         def limit():
