@@ -4,9 +4,7 @@ namespace morlent {
 
 void UpperCaseAscii(std::string& text) {
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 32);
-    }
+    c = UpperCaseAscii(c);
   }
 }
 

@@ -8,10 +8,6 @@ namespace morlent {
 
 namespace {
 
-unsigned char UpperCased(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
 // A label starts at start and ends at a zero byte, at 25 characters or at the
 // end of the block, whichever comes first.
 std::string ReadLabel(const NameArea& area, std::size_t start) {
@@ -38,7 +34,7 @@ std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size
   }
   for (std::size_t i = from; i + name.size() - 1 <= to; ++i) {
     std::size_t j = 0;
-    while (j < name.size() && UpperCased(area.At(i + j)) == static_cast<unsigned char>(name[j])) {
+    while (j < name.size() && UpperCaseAscii(static_cast<char>(area.At(i + j))) == name[j]) {
       ++j;
     }
     if (j == name.size()) {

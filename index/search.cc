@@ -8,9 +8,8 @@
 namespace morlent {
 
 bool IsCandidateExtension(std::string_view ext) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return ext.size() == 4 && ext[0] == '.' && upper(ext[1]) == 'X' &&
-         static_cast<unsigned char>(upper(ext[2])) > 'F';
+  return ext.size() == 4 && ext[0] == '.' && UpperCaseAscii(ext[1]) == 'X' &&
+         static_cast<unsigned char>(UpperCaseAscii(ext[2])) > 'F';
 }
 
 std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
