@@ -42,10 +42,7 @@ void GiveBackHandlers() {
 // Writes all of text to fd; false when the descriptor took less.
 bool WriteWhole(int fd, std::string_view text) {
   while (!text.empty()) {
-    ssize_t n = write(fd, text.data(), text.size());
-    if (n == -1 && errno == EINTR) {
-      continue;
-    }
+    ssize_t n = RetryOnInterrupt([&] { return write(fd, text.data(), text.size()); });
     if (n <= 0) {
       return false;
     }
@@ -101,8 +98,6 @@ void StartUp(int argc, char** argv) {
 
 std::span<const std::string_view> ProgramArguments() { return arguments; }
 
-bool StandardOutputClosedAtStart() { return stdoutClosedAtStart; }
-
 void CheckInterrupt() {
   if (interruptPending != 0 && !ending) {
     InterruptStop();
@@ -127,15 +122,7 @@ std::string FormatRunErrorReport(int code, Place place) {
   return report;
 }
 
-void WriteDiagnostic(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = RetryOnInterrupt([&] { return write(STDERR_FILENO, text.data(), text.size()); });
-    if (n <= 0) {
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void WriteDiagnostic(std::string_view text) { (void)WriteWhole(STDERR_FILENO, text); }
 
 void Strict(int code, Place place) {
   if (code != 0) {

@@ -31,9 +31,6 @@ void StartUp(int argc, char** argv);
 // The program arguments after its name, as given at start-up.
 std::span<const std::string_view> ProgramArguments();
 
-// True when standard output was closed when the run started.
-bool StandardOutputClosedAtStart();
-
 // Ends the run at once, with exit status 255, when a keyboard interrupt has
 // come in. Called after every system call.
 void CheckInterrupt();

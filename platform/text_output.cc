@@ -16,12 +16,12 @@ namespace {
 // A standard output closed at start holds nothing either: the failure then
 // shows at the step that wrote.
 bool IsCharacterDevice(TextFile& file) {
-  if (file.deviceKnown == 0) {
+  if (file.kind == FileKind::NotAskedYet) {
     struct stat info {};
     bool device = file.fd < 0 || (fstat(file.fd, &info) == 0 && S_ISCHR(info.st_mode));
-    file.deviceKnown = device ? 1 : 2;
+    file.kind = device ? FileKind::CharacterDevice : FileKind::Other;
   }
-  return file.deviceKnown == 1;
+  return file.kind == FileKind::CharacterDevice;
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
 
+enum class FileKind { NotAskedYet, CharacterDevice, Other };
+
 struct TextFile {
   int fd = -1;
-  int deviceKnown = 0;  // 0: not asked yet, 1: character device, 2: anything else
+  FileKind kind = FileKind::NotAskedYet;
   std::size_t used = 0;
   std::array<char, kTextBufferSize> buffer{};
 };
