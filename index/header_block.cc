@@ -32,7 +32,9 @@ std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size
   if (name.empty()) {
     return from;
   }
-  for (std::size_t i = from; i + name.size() - 1 <= to; ++i) {
+  // Positions outside the area are never read, whatever the caller asks.
+  to = std::min(to, NameArea::kLast);
+  for (std::size_t i = std::max<std::size_t>(from, 1); i + name.size() - 1 <= to; ++i) {
     std::size_t j = 0;
     while (j < name.size() && UpperCaseAscii(static_cast<char>(area.At(i + j))) == name[j]) {
       ++j;
