@@ -69,25 +69,30 @@ def unprivileged():
     return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
 
-class Lookup(unittest.TestCase):
-    """The whole job on table directories made here."""
+class TempDirTest(unittest.TestCase):
+    """A test with a temporary directory of its own, self.tmp."""
 
     def setUp(self):
         self.tmp = tempfile.mkdtemp()
         os.chmod(self.tmp, 0o755)
         self.addCleanup(shutil.rmtree, self.tmp)
 
+
+class Lookup(TempDirTest):
+    """The whole job on table directories made here."""
+
     def path(self, *parts):
         return os.path.join(self.tmp, *parts)
 
     def make(self, files, where=""):
-        """files: name -> bytes, or None for a directory."""
+        """files: name (bytes as latin-1) -> content, or None for a directory."""
         os.makedirs(self.path(where), exist_ok=True)
         for name, data in files.items():
+            path = self.path(where, os.fsdecode(name.encode("latin-1")))
             if data is None:
-                os.mkdir(self.path(where, name))
+                os.mkdir(path)
             else:
-                write(self.path(where, name), data)
+                write(path, data)
 
     def lookup(self, table, label="By City", sort_order="ascii", out="result.txt", cwd=None):
         result = run([table, sort_order, label, out], cwd=cwd or self.tmp)
@@ -118,7 +123,9 @@ class Lookup(unittest.TestCase):
              {"CUST.XG3": match}, "cust.DB", b".XG3\r\n"),
             ("another table's index is not this table's",
              {"CUSTX.XG0": match, "CUS.XG1": match}, "CUST", b".X00\r\n"),
-            ("a hidden file is never listed",
+            ("* stands for any table name",
+             {"ORDERS.XG2": match}, "*", b".XG2\r\n"),
+            ("a hidden file is never listed, not even for *",
              {".XG0": match}, "*", b".X00\r\n"),
             ("a third character above 127 qualifies",
              {"CUST.X\xe9Z": match}, "CUST", b".X\xe9Z\r\n"),
@@ -127,14 +134,8 @@ class Lookup(unittest.TestCase):
         ]
         for fault, files, table, answer in cases:
             with self.subTest(fault):
-                case = self.path(str(len(os.listdir(self.tmp))))
-                os.mkdir(case)
-                for name, data in files.items():
-                    name = os.fsdecode(name.encode("latin-1"))
-                    if data is None:
-                        os.mkdir(os.path.join(case, name))
-                    else:
-                        write(os.path.join(case, name), data)
+                case = str(len(os.listdir(self.tmp)))
+                self.make(files, where=case)
                 self.assertEqual(self.lookup(os.path.join(case, table)), answer)
 
     def test_first_match_in_directory_order_wins(self):
@@ -209,13 +210,8 @@ def blocked_in_open(pid, binary, openat):
     return state == "S" and call == openat
 
 
-class ResultFileFaults(unittest.TestCase):
+class ResultFileFaults(TempDirTest):
     """Failures of the result file, on the real system."""
-
-    def setUp(self):
-        self.tmp = tempfile.mkdtemp()
-        os.chmod(self.tmp, 0o755)
-        self.addCleanup(shutil.rmtree, self.tmp)
 
     def assertReport(self, result, code, place):
         self.assertEqual(result.returncode, code, result.stderr)
@@ -328,12 +324,7 @@ class Information(unittest.TestCase):
         self.assertEqual(run(["--explain"]).stdout, USAGE)
 
 
-class Explain(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.mkdtemp()
-        os.chmod(self.tmp, 0o755)
-        self.addCleanup(shutil.rmtree, self.tmp)
-
+class Explain(TempDirTest):
     def test_trace_names_every_entry_up_to_the_match(self):
         prefix = unprivileged()
         if prefix is None and os.geteuid() == 0:
