@@ -53,12 +53,7 @@ bool ParseCommandLine(std::string_view tail, LookupArgs& args) {
   if (ParseCommandTail(tail, args)) {
     return true;
   }
-  TextFile& out = StandardOutput();
-  int code = WriteText(out, kUsageLine);
-  if (code == 0) {
-    code = EndLine(out);
-  }
-  Strict(code, Place::UsageLine);
+  Strict(WriteLine(StandardOutput(), kUsageLine), Place::UsageLine);
   return false;
 }
 

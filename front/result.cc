@@ -15,11 +15,7 @@ void WriteResult(std::string_view foundName, const std::string& outputFile) {
     out = &file;
   }
   std::string_view ext = foundName.empty() ? kNoIndexExtension : SplitFileName(foundName).ext;
-  int code = WriteText(*out, ext);
-  if (code == 0) {
-    code = EndLine(*out);
-  }
-  Strict(code, Place::ResultLineEnd);
+  Strict(WriteLine(*out, ext), Place::ResultLineEnd);
   // Standard output is never closed; what it holds goes out at the end of the run.
   if (out == &file) {
     Strict(CloseText(file), Place::ResultClose);

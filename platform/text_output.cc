@@ -65,6 +65,11 @@ int EndLine(TextFile& file) {
   return IsCharacterDevice(file) ? FlushText(file) : 0;
 }
 
+int WriteLine(TextFile& file, std::string_view text) {
+  int code = WriteText(file, text);
+  return code != 0 ? code : EndLine(file);
+}
+
 int FlushText(TextFile& file) {
   std::size_t done = 0;
   int code = 0;

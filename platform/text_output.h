@@ -35,6 +35,9 @@ int WriteText(TextFile& file, std::string_view text);
 // Ends a line with CR LF.
 int EndLine(TextFile& file);
 
+// Writes text and ends the line; the first failure of the two is returned.
+int WriteLine(TextFile& file, std::string_view text);
+
 // Writes out what is held. Held text is dropped on failure.
 int FlushText(TextFile& file);
 
