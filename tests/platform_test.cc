@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_file.h"
 #include "platform/command_tail.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -97,6 +101,33 @@ TEST(RunErrorReport, Format) {
   EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate), "Runtime error 003 at 0002:0002.\r\n");
   EXPECT_EQ(FormatRunErrorReport(162, Place::CandidateClose),
             "Runtime error 162 at 0003:0001.\r\n");
+}
+
+}  // namespace
+}  // namespace morlent
+
+namespace morlent {
+namespace {
+
+TEST(ByteFile, FailuresArePendingUntilTaken) {
+  std::string path = ::testing::TempDir() + "morlent-byte-file";
+  std::ofstream(path, std::ios::binary) << "12345";
+  std::array<unsigned char, 8> buffer{};
+
+  ByteFile file;
+  OpenByteFile(file, path);
+  ASSERT_TRUE(IsOpen(file));
+  EXPECT_EQ(ReadBytes(file, buffer), 5U);
+  EXPECT_EQ(TakeFailure(file), 100);  // fewer bytes than asked
+  EXPECT_EQ(TakeFailure(file), 0);    // taking it cleared it
+  EXPECT_EQ(CloseByteFile(file), 0);
+  std::remove(path.c_str());
+
+  ByteFile missing;
+  OpenByteFile(missing, path);
+  EXPECT_FALSE(IsOpen(missing));
+  EXPECT_EQ(ReadBytes(missing, buffer), 0U);  // still attempted, and quiet
+  EXPECT_EQ(TakeFailure(missing), 103);       // the later failure replaces the open's
 }
 
 }  // namespace
