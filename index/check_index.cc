@@ -8,8 +8,8 @@
 
 namespace morlent {
 
-HeaderJudgement ExamineIndexFile(const std::string& path, std::string_view sortOrder,
-                                 std::string_view indexLabel) {
+HeaderJudgement CheckIndexFile(const std::string& path, std::string_view sortOrder,
+                               std::string_view indexLabel) {
   ByteFile file;
   OpenByteFile(file, path);
   if (!IsOpen(file)) {
@@ -25,10 +25,6 @@ HeaderJudgement ExamineIndexFile(const std::string& path, std::string_view sortO
     return HeaderJudgement{Verdict::CannotRead, {}, {}};
   }
   return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel);
-}
-
-bool CheckIndexFile(const std::string& path, const LookupArgs& args) {
-  return ExamineIndexFile(path, args.SortOrder, args.IndexLabel).Matched();
 }
 
 }  // namespace morlent

@@ -26,7 +26,7 @@ std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
     }
     HeaderJudgement judgement;
     if (step.candidate && step.ordinaryFile) {
-      judgement = ExamineIndexFile(dir + std::string(step.name), args.SortOrder, args.IndexLabel);
+      judgement = CheckIndexFile(dir + std::string(step.name), args.SortOrder, args.IndexLabel);
       step.judgement = &judgement;
     }
     if (trace) {

@@ -40,7 +40,7 @@ class CheckIndexFileTest : public ::testing::Test {
   }
 
   Verdict Examine(const std::string& path) {
-    return ExamineIndexFile(path, "ASCII", "BY CITY").verdict;
+    return CheckIndexFile(path, "ASCII", "BY CITY").verdict;
   }
 
   fs::path dir_;
