@@ -21,8 +21,10 @@ bool EndsWithDb(std::string_view name) {
 }  // namespace
 
 bool ParseCommandTail(std::string_view tail, LookupArgs& args) {
+  // Without two double quotes there is no label, and the result file name
+  // would be the rest of the tail: the table file itself, perhaps.
   std::size_t q1 = tail.find('"');
-  if (q1 == std::string_view::npos) {
+  if (q1 == std::string_view::npos || tail.find('"', q1 + 1) == std::string_view::npos) {
     return false;
   }
   args.TableName = GetParameter(tail, 1);
@@ -35,7 +37,7 @@ bool ParseCommandTail(std::string_view tail, LookupArgs& args) {
   std::size_t q2 = rest.find('"');
   args.IndexLabel = rest.substr(0, q2);
   UpperCaseAscii(args.IndexLabel);
-  args.OutputFile = q2 == std::string_view::npos ? rest : rest.substr(q2 + 1);
+  args.OutputFile = rest.substr(q2 + 1);
   TrimTrailingSpaces(args.OutputFile);
   TrimLeadingSpaces(args.OutputFile);
 

@@ -20,8 +20,8 @@ inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
 // Fills args from tail; false when the tail asks for the usage line instead:
-// it is empty, or holds no double quote and so names no label and no result
-// file.
+// it holds fewer than two double quotes, so names no label (an empty tail
+// among them).
 bool ParseCommandTail(std::string_view tail, LookupArgs& args);
 
 // Parses tail; when it asks for the usage line, prints it and returns false.

@@ -73,6 +73,8 @@ std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
              " (after it: " + Quoted(j.forwardLabel) + ")";
     case Verdict::CannotOpen:
       return "rejected: cannot be opened";
+    case Verdict::NotRegularFile:
+      return {};
     case Verdict::CannotRead:
       return "rejected: cannot be read";
     case Verdict::TooShort:
@@ -94,40 +96,40 @@ std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
 }  // namespace
 
 std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args) {
-  if (step.last) {
-    std::string table = Quoted(args.TableName) + " in " +
-                        (args.TableDir.empty() ? std::string("the current directory")
-                                               : Quoted(SystemPath(args.TableDir)));
-    switch (step.status) {
-      case 0:
-        return {};
-      case kFileNotFound:
-        return "no file of table " + table + "\n";
-      case kNoMoreFiles:
-        return "no more files of table " + table + "\n";
-      default:
-        return "cannot list the files of table " + table + ": error " +
-               std::to_string(step.status) + "\n";
-    }
-  }
   std::string line = EscapeForTerminal(step.name) + ": ";
-  if (!step.candidate) {
+  if (!step.candidate || step.judgement == nullptr) {
     line += "not an index file";
-  } else if (!step.ordinaryFile) {
+  } else if (step.judgement->verdict == Verdict::NotRegularFile) {
     line += "index file name, but not a regular file";
-  } else if (step.judgement != nullptr) {
+  } else {
     line += "index file, " + Reason(*step.judgement, args);
   }
   return line + "\n";
 }
 
+std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args) {
+  std::string table = Quoted(args.TableName) + " in " +
+                      (args.TableDir.empty() ? std::string("the current directory")
+                                             : Quoted(SystemPath(args.TableDir)));
+  switch (result.status) {
+    case 0:
+      return {};
+    case kFileNotFound:
+      return "no file of table " + table + "\n";
+    case kNoMoreFiles:
+      return "no more files of table " + table + "\n";
+    default:
+      return "cannot list the files of table " + table + ": error " +
+             std::to_string(result.status) + "\n";
+  }
+}
+
 SearchTrace ExplainTrace(const LookupArgs& args) {
-  return [&args](const SearchStep& step) {
-    std::string line = DescribeSearchStep(step, args);
-    if (!line.empty()) {
-      WriteDiagnostic(line);
-    }
-  };
+  return [&args](const SearchStep& step) { WriteDiagnostic(DescribeSearchStep(step, args)); };
+}
+
+SearchEndReport ExplainEnd(const LookupArgs& args) {
+  return [&args](const SearchResult& result) { WriteDiagnostic(DescribeSearchEnd(result, args)); };
 }
 
 }  // namespace morlent

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "front/command_line.h"
+#include "front/result.h"
 #include "index/search.h"
 
 namespace morlent {
@@ -22,7 +24,12 @@ std::string EscapeForTerminal(std::string_view text);
 // One line of the --explain trace for a step of the search.
 std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args);
 
-// A trace that writes each step's line to standard error.
+// The closing line of the trace when no candidate passed; empty otherwise.
+std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args);
+
+// A trace that writes each step's line to standard error, and the report of
+// the search's end that writes the closing line there.
 SearchTrace ExplainTrace(const LookupArgs& args);
+SearchEndReport ExplainEnd(const LookupArgs& args);
 
 }  // namespace morlent

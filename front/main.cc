@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
   LookupArgs args;
   std::string tail = explain ? BuildCommandTail(arguments.subspan(1)) : GetCommandTail();
   if (ParseCommandLine(tail, args)) {
-    RunLookup(args, explain ? ExplainTrace(args) : SearchTrace());
+    if (explain) {
+      RunLookup(args, ExplainTrace(args), ExplainEnd(args));
+    } else {
+      RunLookup(args);
+    }
   }
   EndRun(0);
 }

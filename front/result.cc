@@ -11,7 +11,7 @@ void WriteResult(std::string_view foundName, const std::string& outputFile) {
   TextFile file;
   TextFile* out = &StandardOutput();
   if (!outputFile.empty()) {
-    Strict(CreateText(file, SystemPath(outputFile)), Place::ResultCreate);
+    Strict(CreateText(file, outputFile), Place::ResultCreate);
     out = &file;
   }
   std::string_view ext = foundName.empty() ? kNoIndexExtension : SplitFileName(foundName).ext;
@@ -22,9 +22,14 @@ void WriteResult(std::string_view foundName, const std::string& outputFile) {
   }
 }
 
-void RunLookup(const LookupArgs& args, const SearchTrace& trace) {
-  std::string foundName = FindIndexFile(args, trace);
-  WriteResult(foundName, args.OutputFile);
+void RunLookup(const LookupArgs& args, const SearchTrace& trace, const SearchEndReport& report) {
+  // Typed paths become system paths once, here.
+  SearchResult result = FindIndexFile(SystemPath(args.TableDir), args.TableName, args.SortOrder,
+                                      args.IndexLabel, trace);
+  if (report) {
+    report(result);
+  }
+  WriteResult(result.foundName, SystemPath(args.OutputFile));
 }
 
 }  // namespace morlent

@@ -2,6 +2,7 @@
 // the matching index file, or ".X00", then CR LF.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,16 @@ namespace morlent {
 
 inline constexpr std::string_view kNoIndexExtension = ".X00";
 
-// Creates or empties outputFile (standard output when empty) and writes the
-// line for foundName. Every step is strict.
+// Creates or empties outputFile, a system path (standard output when empty),
+// and writes the line for foundName. Every step is strict.
 void WriteResult(std::string_view foundName, const std::string& outputFile);
 
+// Tells how a search ended; the --explain trace shows it.
+using SearchEndReport = std::function<void(const SearchResult&)>;
+
 // Finds the index file and writes the result; trace, when given, sees each
-// step of the search.
-void RunLookup(const LookupArgs& args, const SearchTrace& trace = {});
+// step of the search, and report its end.
+void RunLookup(const LookupArgs& args, const SearchTrace& trace = {},
+               const SearchEndReport& report = {});
 
 }  // namespace morlent

@@ -15,12 +15,21 @@ HeaderJudgement CheckIndexFile(const std::string& path, std::string_view sortOrd
   if (!IsOpen(file)) {
     return HeaderJudgement{Verdict::CannotOpen, {}, {}};
   }
-  // One read of the whole block answers as the fixed part, the move and the
-  // rest of the block read one after the other would.
+  // Only a regular file is read: the name could lead to a device, where a
+  // read takes data away from whoever else reads it.
+  long long size = RegularFileSize(file);
   std::array<unsigned char, kHeaderBlockSize> block{};
-  std::size_t got = ReadBytes(file, block);
+  std::size_t got = 0;
+  if (size >= static_cast<long long>(kHeaderBlockSize)) {
+    // One read of the whole block answers as the fixed part, the move and
+    // the rest of the block read one after the other would.
+    got = ReadBytes(file, block);
+  }
   int failure = TakeFailure(file);
   Strict(CloseByteFile(file), Place::CandidateClose);
+  if (size < 0) {
+    return HeaderJudgement{failure != 0 ? Verdict::CannotRead : Verdict::NotRegularFile, {}, {}};
+  }
   if (failure != 0 && failure != kShortRead) {
     return HeaderJudgement{Verdict::CannotRead, {}, {}};
   }

@@ -50,6 +50,7 @@ enum class Verdict {
   MatchedForward,   // the label after the sort-order name matched
   MatchedBackward,  // the label before it matched
   CannotOpen,
+  NotRegularFile,  // a directory, a device, a FIFO: never read
   CannotRead,
   TooShort,        // fewer than 2048 bytes
   StringsOverrun,  // the name strings run past the block

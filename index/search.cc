@@ -12,42 +12,37 @@ bool IsCandidateExtension(std::string_view ext) {
          static_cast<unsigned char>(UpperCaseAscii(ext[2])) > 'F';
 }
 
-std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace) {
-  std::string dir = SystemPath(args.TableDir);
+SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
+                           std::string_view sortOrder, std::string_view indexLabel,
+                           const SearchTrace& trace) {
   DirSearch search;
-  int status = search.First(dir, args.TableName);
-  for (; status == 0; status = search.Next()) {
+  SearchResult result;
+  for (result.status = search.First(dir, tableName); result.status == 0;
+       result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
     step.candidate = IsCandidateExtension(SplitFileName(step.name).ext);
-    // The listing gives the type of most entries; only a candidate is worth
-    // asking the system about the rest.
+    HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
-      step.ordinaryFile = search.IsOrdinaryFile();
-    }
-    HeaderJudgement judgement;
-    if (step.candidate && step.ordinaryFile) {
-      judgement = CheckIndexFile(dir + std::string(step.name), args.SortOrder, args.IndexLabel);
+      // The open file is what the check trusts; only an entry the listing
+      // already shows to be no file is spared the open.
+      if (search.Kind() != EntryKind::NotRegularFile) {
+        judgement = CheckIndexFile(dir + std::string(step.name), sortOrder, indexLabel);
+      }
       step.judgement = &judgement;
+    } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
+      // Only a trace tells of other files, and only of regular ones.
+      continue;
     }
     if (trace) {
       trace(step);
     }
     if (judgement.Matched()) {
+      result.foundName = step.name;
+      UpperCaseAscii(result.foundName);
       break;
     }
   }
-  if (trace) {
-    SearchStep closing;
-    closing.last = true;
-    closing.status = status;
-    trace(closing);
-  }
-  if (status != 0) {
-    return {};
-  }
-  std::string found(search.Name());
-  UpperCaseAscii(found);
-  return found;
+  return result;
 }
 
 }  // namespace morlent

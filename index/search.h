@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "front/command_line.h"
 #include "index/header_block.h"
 
 namespace morlent {
@@ -15,22 +14,24 @@ namespace morlent {
 // taken as upper-cased.
 bool IsCandidateExtension(std::string_view ext);
 
-// What the search did with one listed entry of the table.
+// What the search made of one listed file of the table.
 struct SearchStep {
-  std::string_view name;  // as on disk
-  bool candidate = false;
-  bool ordinaryFile = true;                    // false: a candidate that is no regular file
-  const HeaderJudgement* judgement = nullptr;  // set for a candidate that was checked
-  // The closing step, after the last entry: the status of the directory
-  // search (0 when a candidate passed).
-  bool last = false;
-  int status = 0;
+  std::string_view name;                       // as on disk
+  bool candidate = false;                      // its name is an index file's
+  const HeaderJudgement* judgement = nullptr;  // set for every candidate
 };
 using SearchTrace = std::function<void(const SearchStep&)>;
 
-// The name of the first candidate in directory order that passes the check,
-// upper-cased; empty when none does. trace, when given, sees every entry up
-// to that one, then a closing step.
-std::string FindIndexFile(const LookupArgs& args, const SearchTrace& trace = {});
+struct SearchResult {
+  std::string foundName;  // upper-cased; empty when no candidate passed
+  int status = 0;         // of the directory search: 0 when one passed
+};
+
+// The first candidate in directory order that passes the check, searched in
+// dir (a system path, the current directory when empty). trace, when given,
+// sees every regular file of the table and every candidate up to that one.
+SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
+                           std::string_view sortOrder, std::string_view indexLabel,
+                           const SearchTrace& trace = {});
 
 }  // namespace morlent

@@ -1,6 +1,7 @@
 #include "platform/byte_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +15,26 @@ void OpenByteFile(ByteFile& file, const std::string& path) {
   file.fd = RetryOnInterrupt(
       [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
   if (file.fd == -1) {
-    file.pendingFailure = ErrorCodeFor(errno, IoStep::Open);
+    StopIfOutOfMemory(errno);
+    file.pendingFailure = ErrorCodeFor(errno, Direction::Reading);
   }
 }
 
 bool IsOpen(const ByteFile& file) { return file.fd >= 0; }
+
+long long RegularFileSize(ByteFile& file) {
+  if (!IsOpen(file)) {
+    file.pendingFailure = kFileNotOpen;
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(file.fd, &info) == -1) {
+    StopIfOutOfMemory(errno);
+    file.pendingFailure = ErrorCodeFor(errno, Direction::Reading);
+    return -1;
+  }
+  return S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
+}
 
 std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
   if (!IsOpen(file)) {
@@ -30,7 +46,8 @@ std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
     ssize_t n =
         RetryOnInterrupt([&] { return read(file.fd, buffer.data() + got, buffer.size() - got); });
     if (n == -1) {
-      file.pendingFailure = ErrorCodeFor(errno, IoStep::Read);
+      StopIfOutOfMemory(errno);
+      file.pendingFailure = ErrorCodeFor(errno, Direction::Reading);
       return got;
     }
     if (n == 0) {
@@ -51,12 +68,9 @@ int TakeFailure(ByteFile& file) {
 }
 
 int CloseByteFile(ByteFile& file) {
-  // Never retried: the descriptor is released whatever close returns.
-  int result = close(file.fd);
-  int saved = errno;
-  CheckInterrupt();
+  int failed = CloseWithoutRetry(file.fd);
   file.fd = -1;
-  return result == -1 && saved != EINTR ? ErrorCodeFor(saved, IoStep::Close) : 0;
+  return failed != 0 ? ErrorCodeFor(failed, Direction::Reading) : 0;
 }
 
 }  // namespace morlent

@@ -20,6 +20,11 @@ void OpenByteFile(ByteFile& file, const std::string& path);
 
 bool IsOpen(const ByteFile& file);
 
+// The size of the open file when it is a regular file, -1 when it is anything
+// else (a directory, a device, a FIFO): such a file is never read, since
+// reading a device can take data from it.
+long long RegularFileSize(ByteFile& file);
+
 // Reads up to buffer.size() bytes from the current offset and returns how
 // many came; fewer than asked leaves 100 pending.
 std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer);

@@ -15,10 +15,6 @@ namespace {
 
 char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-bool MayBeOrdinaryFile(unsigned char type) {
-  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
-}
-
 }  // namespace
 
 bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
@@ -58,13 +54,15 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
     return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   });
   if (fd == -1) {
-    return ErrorCodeFor(errno, IoStep::Search);
+    StopIfOutOfMemory(errno);
+    return ErrorCodeFor(errno, Direction::Reading);
   }
   dir_ = fdopendir(fd);
   if (dir_ == nullptr) {
     int saved = errno;
-    close(fd);
-    return ErrorCodeFor(saved, IoStep::Search);
+    CloseWithoutRetry(fd);
+    StopIfOutOfMemory(saved);
+    return ErrorCodeFor(saved, Direction::Reading);
   }
   return Advance(kFileNotFound);
 }
@@ -75,16 +73,31 @@ std::string_view DirSearch::Name() const {
   return entry_ == nullptr ? std::string_view() : std::string_view(entry_->d_name);
 }
 
-bool DirSearch::IsOrdinaryFile() const {
+EntryKind DirSearch::Kind() const {
   if (entry_ == nullptr) {
-    return false;
+    return EntryKind::NotRegularFile;
   }
-  if (entry_->d_type == DT_REG) {
-    return true;
+  switch (entry_->d_type) {
+    case DT_REG:
+      return EntryKind::RegularFile;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return EntryKind::Unknown;
+    default:
+      return EntryKind::NotRegularFile;
+  }
+}
+
+EntryKind DirSearch::ResolveKind() const {
+  EntryKind kind = Kind();
+  if (kind != EntryKind::Unknown) {
+    return kind;
   }
   struct stat info {};
-  return RetryOnInterrupt([&] { return fstatat(dirfd(dir_), entry_->d_name, &info, 0); }) == 0 &&
-         S_ISREG(info.st_mode);
+  bool regular =
+      RetryOnInterrupt([&] { return fstatat(dirfd(dir_), entry_->d_name, &info, 0); }) == 0 &&
+      S_ISREG(info.st_mode);
+  return regular ? EntryKind::RegularFile : EntryKind::NotRegularFile;
 }
 
 int DirSearch::Advance(int noneStatus) {
@@ -94,11 +107,10 @@ int DirSearch::Advance(int noneStatus) {
     int saved = errno;
     CheckInterrupt();
     if (entry_ == nullptr) {
-      return saved != 0 ? ErrorCodeFor(saved, IoStep::Search) : noneStatus;
+      return saved != 0 ? ErrorCodeFor(saved, Direction::Reading) : noneStatus;
     }
     std::string_view name(entry_->d_name);
-    if (name.front() != '.' && MayBeOrdinaryFile(entry_->d_type) &&
-        MatchesTableName(name, tableName_)) {
+    if (name.front() != '.' && MatchesTableName(name, tableName_)) {
       return 0;
     }
   }

@@ -1,6 +1,6 @@
 // The directory search: one table's files, in the directory's own order, as a
-// find-first / find-next search for ordinary files lists them. Names that
-// begin with a dot are hidden and never listed.
+// find-first / find-next search lists them. Names that begin with a dot are
+// hidden and never listed.
 #pragma once
 
 #include <dirent.h>
@@ -14,6 +14,10 @@ namespace morlent {
 // dot equals tableName, ASCII letter case ignored. In tableName "?" stands for
 // one byte or the end of the name, "*" for the rest of it.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);
+
+// What the listing tells of an entry. Links, and entries of file systems
+// that give no type, are Unknown until the system is asked.
+enum class EntryKind { RegularFile, NotRegularFile, Unknown };
 
 class DirSearch {
  public:
@@ -30,10 +34,12 @@ class DirSearch {
   // The bare name of the entry found last, byte for byte.
   std::string_view Name() const;
 
-  // Regular files pass, and links to them. Directories, devices, FIFOs and
-  // sockets are never listed; entries whose type the listing does not give
-  // are only known here, with one question to the system.
-  bool IsOrdinaryFile() const;
+  // What the listing told of the entry found last; costs nothing.
+  EntryKind Kind() const;
+
+  // What the entry is, a link followed, asking the system when the listing
+  // did not tell. An entry that cannot be asked about is no regular file.
+  EntryKind ResolveKind() const;
 
  private:
   int Advance(int noneStatus);

@@ -19,14 +19,14 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ETXTBSY, kAccessDenied},    {EBADF, kInvalidHandle},     {ENOMEM, kOutOfMemory},
     {ENOSPC, kDiskWriteError},   {EDQUOT, kDiskWriteError},   {EFBIG, kDiskWriteError},
     {EROFS, kWriteProtected},    {ENXIO, kDriveNotReady},     {ENODEV, kDriveNotReady},
-    {ENOMEDIUM, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady}, {EPIPE, kWriteFault},  // the reader of a pipe has gone
 };
 
 }  // namespace
 
-int ErrorCodeFor(int errnum, IoStep step) {
+int ErrorCodeFor(int errnum, Direction direction) {
   if (errnum == EIO) {
-    return step == IoStep::Write || step == IoStep::Close ? kWriteFault : kReadFault;
+    return direction == Direction::Writing ? kWriteFault : kReadFault;
   }
   for (const ErrnoCode& entry : kErrnoCodes) {
     if (entry.errnum == errnum) {

@@ -4,8 +4,10 @@
 
 namespace morlent {
 
-// What kind of step failed; only EIO depends on it.
-enum class IoStep { Open, Read, Write, Close, Search };
+// Which way the file of a failed step carries data: every step on an index
+// file or the directory is a read step, every step on the result file or
+// standard output a write step, whatever the call. Only EIO depends on it.
+enum class Direction { Reading, Writing };
 
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
@@ -24,6 +26,6 @@ inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
 // The code for a failed system call; errnum is never 0 here.
-int ErrorCodeFor(int errnum, IoStep step);
+int ErrorCodeFor(int errnum, Direction direction);
 
 }  // namespace morlent

@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <new>
 #include <vector>
 
+#include "platform/error_codes.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -21,6 +24,8 @@ struct sigaction savedInterruptAction {};
 std::vector<std::string_view> arguments;
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
+
+void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 
 void ReopenIfClosed(int fd, bool& wasClosed) {
   wasClosed = fcntl(fd, F_GETFD) == -1 && errno == EBADF;
@@ -90,8 +95,11 @@ void StartUp(int argc, char** argv) {
     sigaction(SIGINT, &take, &savedInterruptAction);
     interruptTaken = true;
   }
-  // A file-size limit then shows as a failed write, not a killed run.
+  // A file-size limit or a reader that has gone then shows as a failed
+  // write, not a killed run.
   signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+  std::set_new_handler(OnOutOfMemory);
 
   arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
@@ -104,22 +112,36 @@ void CheckInterrupt() {
   }
 }
 
-std::string FormatRunErrorReport(int code, Place place) {
+RunErrorReport FormatRunErrorReport(int code, Place place) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kHead = "Runtime error ";
   auto value = static_cast<std::uint32_t>(place);
-  std::string report = "Runtime error ";
-  report += static_cast<char>('0' + code / 100 % 10);
-  report += static_cast<char>('0' + code / 10 % 10);
-  report += static_cast<char>('0' + code % 10);
-  report += " at ";
+  RunErrorReport report{};
+  char* out = report.text.data();
+  out = std::copy(kHead.begin(), kHead.end(), out);
+  *out++ = static_cast<char>('0' + code / 100 % 10);
+  *out++ = static_cast<char>('0' + code / 10 % 10);
+  *out++ = static_cast<char>('0' + code % 10);
+  for (char c : std::string_view(" at ")) {
+    *out++ = c;
+  }
   for (int shift = 28; shift >= 0; shift -= 4) {
-    report += kHex[(value >> shift) & 0xFU];
+    *out++ = kHex[(value >> shift) & 0xFU];
     if (shift == 16) {
-      report += ':';
+      *out++ = ':';
     }
   }
-  report += ".\r\n";
+  for (char c : std::string_view(".\r\n")) {
+    *out++ = c;
+  }
   return report;
+}
+
+int CloseWithoutRetry(int fd) {
+  int result = close(fd);
+  int saved = errno;
+  CheckInterrupt();
+  return result == -1 && saved != EINTR ? saved : 0;
 }
 
 void WriteDiagnostic(std::string_view text) { (void)WriteWhole(STDERR_FILENO, text); }
@@ -134,11 +156,17 @@ void RunErrorStop(int code, Place place) {
   ending = true;
   (void)FlushText(StandardOutput());
   GiveBackHandlers();
-  std::string report = FormatRunErrorReport(code, place);
-  if (stdoutClosedAtStart || !WriteOnce(STDOUT_FILENO, report)) {
-    (void)WriteWhole(STDERR_FILENO, report);
+  RunErrorReport report = FormatRunErrorReport(code, place);
+  if (stdoutClosedAtStart || !WriteOnce(STDOUT_FILENO, report.View())) {
+    (void)WriteWhole(STDERR_FILENO, report.View());
   }
   _exit(code);
+}
+
+void StopIfOutOfMemory(int errnum) {
+  if (errnum == ENOMEM) {
+    RunErrorStop(kOutOfMemory, Place::OutOfMemory);
+  }
 }
 
 void EndRun(int status) {

@@ -36,7 +36,7 @@ int CreateText(TextFile& file, const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   });
   if (fd == -1) {
-    return ErrorCodeFor(errno, IoStep::Open);
+    return ErrorCodeFor(errno, Direction::Writing);
   }
   file = TextFile{.fd = fd};
   return 0;
@@ -80,7 +80,7 @@ int FlushText(TextFile& file) {
     ssize_t n = RetryOnInterrupt(
         [&] { return write(file.fd, file.buffer.data() + done, file.used - done); });
     if (n == -1) {
-      code = ErrorCodeFor(errno, IoStep::Write);
+      code = ErrorCodeFor(errno, Direction::Writing);
     } else if (n == 0) {
       // A device that takes fewer bytes than asked has not failed; a disk has.
       code = IsCharacterDevice(file) ? 0 : kDiskWriteError;
@@ -95,12 +95,9 @@ int FlushText(TextFile& file) {
 
 int CloseText(TextFile& file) {
   int code = FlushText(file);
-  // close is never retried: the descriptor is gone whatever it returns.
-  int result = close(file.fd);
-  int saved = errno;
-  CheckInterrupt();
-  if (code == 0 && result == -1 && saved != EINTR) {
-    code = ErrorCodeFor(saved, IoStep::Close);
+  int failed = CloseWithoutRetry(file.fd);
+  if (code == 0 && failed != 0) {
+    code = ErrorCodeFor(failed, Direction::Writing);
   }
   file.fd = -1;
   return code;

@@ -46,29 +46,31 @@ class CheckIndexFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(CheckIndexFileTest, ExactBlockIsReadInFull) {
-  EXPECT_EQ(Examine(Write("CUST.XG0", 2048)), Verdict::MatchedForward);
-  EXPECT_EQ(Examine(Write("CUST.XG1", 4096)), Verdict::MatchedForward);
-}
-
-TEST_F(CheckIndexFileTest, OneByteShortIsRejected) {
-  EXPECT_EQ(Examine(Write("CUST.XG0", 2047)), Verdict::TooShort);
-  EXPECT_EQ(Examine(Write("CUST.XG1", 0)), Verdict::TooShort);
-}
-
-TEST_F(CheckIndexFileTest, MissingFileIsRejected) {
-  EXPECT_EQ(Examine((dir_ / "CUST.XG0").string()), Verdict::CannotOpen);
-}
-
-TEST_F(CheckIndexFileTest, DirectoryIsRejected) {
-  fs::create_directory(dir_ / "CUST.XG0");
-  EXPECT_EQ(Examine((dir_ / "CUST.XG0").string()), Verdict::CannotRead);
-}
-
-TEST_F(CheckIndexFileTest, FifoIsRejectedWithoutWaiting) {
-  std::string path = (dir_ / "CUST.XG0").string();
-  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  EXPECT_FALSE(Examine(path) == Verdict::MatchedForward);
+TEST_F(CheckIndexFileTest, Verdicts) {
+  fs::create_directory(dir_ / "dir.XG0");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.XG0").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.XG0");
+  fs::create_symlink("/proc/self/status", dir_ / "proc.XG0");
+  struct Case {
+    const char* fault;  // what a wrong verdict would show
+    std::string path;
+    Verdict want;
+  } cases[] = {
+      {"a block of exactly 2048 bytes is read in full", Write("exact.XG0", 2048),
+       Verdict::MatchedForward},
+      {"bytes past the block do not matter", Write("long.XG0", 4096), Verdict::MatchedForward},
+      {"one byte short", Write("short.XG0", 2047), Verdict::TooShort},
+      {"empty", Write("empty.XG0", 0), Verdict::TooShort},
+      {"missing", (dir_ / "none.XG0").string(), Verdict::CannotOpen},
+      {"a directory is not read", (dir_ / "dir.XG0").string(), Verdict::NotRegularFile},
+      {"a FIFO is neither read nor waited for", (dir_ / "fifo.XG0").string(),
+       Verdict::NotRegularFile},
+      {"a device is never read", (dir_ / "zero.XG0").string(), Verdict::NotRegularFile},
+      {"a file that tells size 0 is not read", (dir_ / "proc.XG0").string(), Verdict::TooShort},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<int>(Examine(c.path)), static_cast<int>(c.want)) << c.fault;
+  }
 }
 
 TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {

@@ -54,7 +54,6 @@ TEST(ParseCommandTail, Fields) {
       {" T s \"L\" o", {"", "T", "S", "L", "o"}},
       {" T s \" By City \" o", {"", "T", "S", " BY CITY ", "o"}},  // inner blanks kept
       {" T s \"L\"   ", {"", "T", "S", "L", ""}},                  // no result file: stdout
-      {" T s \"abc def ", {"", "T", "S", "ABC DEF ", "abc def"}},  // one quote only
       {" T \"By City\" o", {"", "T", "\"BY", "BY CITY", "o"}},     // sort order left out
       {"\tT\ts\t\"L\"\to\t", {"", "T", "S", "L", "\to\t"}},        // tabs separate words only
       {" T s \"L\" o\"x", {"", "T", "S", "L", "o\"x"}},            // a third quote is ordinary
@@ -82,9 +81,10 @@ TEST(ParseCommandTail, LongDirectoryKeptWhole) {
 }
 
 TEST(ParseCommandTail, NoLabelAsksForUsage) {
-  // Without a double quote the whole tail would become the result file name,
-  // and the table file itself could be emptied.
-  for (std::string_view tail : {"", "   ", " /data/CUST.db", " CUST ascii", " CUST ascii out"}) {
+  // Without two double quotes the rest of the tail would become the result
+  // file name, and the table file itself could be emptied.
+  for (std::string_view tail : {"", "   ", " /data/CUST.db", " CUST ascii", " CUST ascii out",
+                                " \"CUST.db", " x\" CUST.db", " T s \"abc def "}) {
     LookupArgs got;
     EXPECT_FALSE(ParseCommandTail(tail, got)) << "[" << tail << "]";
   }

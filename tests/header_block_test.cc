@@ -25,9 +25,9 @@ struct JudgeCase {
 };
 
 const char* Name(Verdict v) {
-  static const char* const kNames[] = {"MatchedForward",  "MatchedBackward", "CannotOpen",
-                                       "CannotRead",      "TooShort",        "StringsOverrun",
-                                       "SortOrderAbsent", "NoBackwardLabel", "LabelsDiffer"};
+  static const char* const kNames[] = {
+      "MatchedForward", "MatchedBackward", "CannotOpen",      "NotRegularFile",  "CannotRead",
+      "TooShort",       "StringsOverrun",  "SortOrderAbsent", "NoBackwardLabel", "LabelsDiffer"};
   return kNames[static_cast<int>(v)];
 }
 
@@ -85,6 +85,12 @@ TEST(JudgeHeaderBlock, Cases) {
        Strings({"T", std::string(1500, 'x'), "ASCII", "L"}), "ASCII", "L", Verdict::MatchedForward},
       {"match after a partial match", 0, Strings({"T", "AAB", "L"}), "AB", "L",
        Verdict::MatchedForward},
+      // The block's last byte is at position 1845 when n = 0.
+      {"a name string running to the block's last byte is skipped whole", 0,
+       std::string(1844, 'x') + "Z", "Z", "", Verdict::SortOrderAbsent},
+      {"a label running to the block's last byte is read whole", 0,
+       Strings({"T", std::string(1829, 'x'), "ASCII"}) + "By City", "ASCII", "BY CITY",
+       Verdict::MatchedForward},
   };
   for (const JudgeCase& c : cases) {
     HeaderJudgement got = JudgeHeaderBlock(HeaderBlock(c.fieldCount, c.body), c.sortOrder, c.label);
@@ -117,9 +123,9 @@ TEST(JudgeHeaderBlock, FullBlockOfNonZeroBytesStaysInside) {
   // No zero byte anywhere in the name area: every scan must stop at its end.
   std::vector<unsigned char> block(2048, 'A');
   block[33] = 0;
-  EXPECT_FALSE(JudgeHeaderBlock(block, "A", "A").Matched());
+  EXPECT_STREQ(Name(JudgeHeaderBlock(block, "A", "A").verdict), "SortOrderAbsent");
   block[33] = 255;
-  EXPECT_FALSE(JudgeHeaderBlock(block, "A", "A").Matched());
+  EXPECT_STREQ(Name(JudgeHeaderBlock(block, "A", "A").verdict), "SortOrderAbsent");
 }
 
 NameArea AreaOf(std::string_view text, std::size_t at = 1) {

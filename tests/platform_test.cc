@@ -89,17 +89,28 @@ TEST(SystemPath, BackslashBecomesSlash) {
   EXPECT_EQ(SystemPath("data\\sub/CUST"), "data/sub/CUST");
 }
 
-TEST(ErrorCodeFor, DirectionOfInputOutputError) {
-  EXPECT_EQ(ErrorCodeFor(EIO, IoStep::Write), 160);
-  EXPECT_EQ(ErrorCodeFor(EIO, IoStep::Read), 161);
-  EXPECT_EQ(ErrorCodeFor(ENOENT, IoStep::Open), 3);
-  EXPECT_EQ(ErrorCodeFor(ENOSPC, IoStep::Write), 101);
-  EXPECT_EQ(ErrorCodeFor(EINVAL, IoStep::Open), 162);  // anything unlisted
+TEST(ErrorCodeFor, Table) {
+  struct Case {
+    int errnum;
+    Direction direction;
+    int code;
+  } cases[] = {
+      {EIO, Direction::Writing, 160},  // EIO follows the file's direction
+      {EIO, Direction::Reading, 161},
+      {EPIPE, Direction::Writing, 160},  // a pipe whose reader has gone
+      {ENOENT, Direction::Writing, 3},
+      {ENOSPC, Direction::Writing, 101},
+      {EINVAL, Direction::Reading, 162},  // anything unlisted
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
+  }
 }
 
 TEST(RunErrorReport, Format) {
-  EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate), "Runtime error 003 at 0002:0002.\r\n");
-  EXPECT_EQ(FormatRunErrorReport(162, Place::CandidateClose),
+  EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate).View(),
+            "Runtime error 003 at 0002:0002.\r\n");
+  EXPECT_EQ(FormatRunErrorReport(162, Place::CandidateClose).View(),
             "Runtime error 162 at 0003:0001.\r\n");
 }
 

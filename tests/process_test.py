@@ -36,7 +36,9 @@ class UsageLine(unittest.TestCase):
             table = os.path.join(tmp, "CUST.db")
             with open(table, "wb") as f:
                 f.write(b"table data")
-            for args in (["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], [" "]):
+            for args in (["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], [" "],
+                         ['"CUST.db'], ['x"', "CUST.db"], ["CUST", 'ascii "By City'],
+                         ["--help", "CUST.db"]):
                 result = run(args, cwd=tmp)
                 self.assertEqual((result.returncode, result.stdout), (0, USAGE), args)
             self.assertEqual(sorted(os.listdir(tmp)), ["CUST.db"])
@@ -56,10 +58,29 @@ class UsageLine(unittest.TestCase):
         # The report cannot reach standard output either, so it goes to stderr.
         self.assertEqual(result.stderr, b"Runtime error 101 at 0002:0001.\r\n")
 
+    def test_usage_to_a_pipe_without_reader(self):
+        # The run is not killed: the reader's absence is a failed write.
+        write_end = closed_pipe()
+        result = run([], stdout=write_end)
+        os.close(write_end)
+        self.assertEqual((result.returncode, result.stderr),
+                         (160, b"Runtime error 160 at 0001:0001.\r\n"))
+
     def test_usage_with_stdout_closed_reports_on_stderr(self):
         result = run([], stdout=None, preexec_fn=lambda: os.close(1))
         self.assertEqual(result.returncode, 6)
         self.assertEqual(result.stderr, b"Runtime error 006 at 0002:0001.\r\n")
+
+
+def closed_pipe():
+    """The writing end of a pipe whose reading end is closed already."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    return write_end
+
+
+def sanitized():
+    return os.environ.get("MORLENT_SANITIZED") == "1"
 
 
 def unprivileged():
@@ -271,6 +292,57 @@ class ResultFileFaults(TempDirTest):
         self.assertEqual(result.returncode, 101)
         self.assertEqual(result.stderr, b"Runtime error 101 at 0002:0003.\r\n")
 
+    def test_standard_output_without_reader(self):
+        write_end = closed_pipe()
+        result = run(["CUST", "ascii", "L"], cwd=self.tmp, stdout=write_end)
+        os.close(write_end)
+        self.assertEqual((result.returncode, result.stderr),
+                         (160, b"Runtime error 160 at 0001:0001.\r\n"))
+
+    def test_input_output_error_follows_the_file(self):
+        # The result file is written, an index file read, whatever the call.
+        if shutil.which("strace") is None:
+            self.skipTest("strace is needed to inject the error")
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        for path, call, code, place in (("out.txt", "openat", 160, b"0002:0002"),
+                                        ("out.txt", "close", 160, b"0002:0004"),
+                                        ("CUST.XG1", "close", 161, b"0003:0001")):
+            # strace follows a descriptor to a path only if the path exists.
+            write(os.path.join(self.tmp, "out.txt"), b"")
+            command = ["strace", "-f", "-o", "/dev/null", "-P", path,
+                       "-e", "inject=%s:error=EIO" % call, MORLENT, "CUST", "ascii", "By City",
+                       "out.txt"]
+            result = subprocess.run(command, cwd=self.tmp, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
+            if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
+                self.skipTest("this machine does not allow ptrace: %r" % result.stderr)
+            with self.subTest(path=path, call=call):
+                self.assertReport(result, code, place)
+
+    def test_out_of_memory_is_a_runtime_error(self):
+        if sanitized():
+            self.skipTest("the sanitizers need far more address space than the limit")
+        label = "a" * 120_000  # copied a few times over: more than the limit leaves
+        # From a roomy limit down to one the run cannot start under; every run
+        # on the way ends well, with the answer or the report for code 8.
+        seen = []
+        for limit in range(4 << 20, 512 << 10, -(64 << 10)):
+            out = os.path.join(self.tmp, "out.txt")
+            if os.path.exists(out):
+                os.remove(out)
+            result = run(["CUST", "ascii", label, "out.txt"], cwd=self.tmp,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+            if result.returncode == 8:
+                self.assertReport(result, 8, b"0001:0002")
+                self.assertFalse(os.path.exists(out))
+            elif result.returncode == 0:
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read(), b".X00\r\n")
+            else:
+                break  # too little to start a program at all
+            seen.append(result.returncode)
+        self.assertIn(8, seen)
+
     def test_fifo_without_reader_interrupted(self):
         fifo = os.path.join(self.tmp, "out.fifo")
         os.mkfifo(fifo)
@@ -337,6 +409,10 @@ class Explain(TempDirTest):
         os.chmod(table, 0o755)
         os.mkdir(os.path.join(table, "sub"))
         os.symlink("sub", os.path.join(table, "CUST.XG9"))
+        # Directories of the table: one named like an index file gets its
+        # line, the other none, whatever the file system tells in its listing.
+        os.mkdir(os.path.join(table, "CUST.XG5"))
+        os.mkdir(os.path.join(table, "CUST.OLD"))
         regular = ["CUST.db", "CUST.XG0", "CUST.XG1", "CUST.XG2", "CUST.XG3", "CUST.XG4",
                    "CUST\x01.XG0"]
         for name in regular:
@@ -366,8 +442,10 @@ class Explain(TempDirTest):
             shown = name.replace("\x01", "\\001")
             if name in roles:
                 expected.append("%s: index file, %s" % (shown, roles[name][2]))
-            elif name == "CUST.XG9":
+            elif name in ("CUST.XG9", "CUST.XG5"):
                 expected.append(shown + ": index file name, but not a regular file")
+            elif name == "CUST.OLD":
+                continue
             else:
                 expected.append(shown + ": not an index file")
             if name == candidates[5]:
@@ -397,6 +475,12 @@ class Explain(TempDirTest):
         with open("/dev/full", "wb") as full:
             result = subprocess.run([MORLENT, "--explain", "CUST", "ascii", "By City", "out"],
                                     cwd=self.tmp, stderr=full, timeout=60)
+        self.assertEqual((result.returncode, self.read_out()), (0, b".XG1\r\n"))
+        os.remove(os.path.join(self.tmp, "out"))
+        write_end = closed_pipe()  # as for "2>&1 | head -n1"
+        result = subprocess.run([MORLENT, "--explain", "CUST", "ascii", "By City", "out"],
+                                cwd=self.tmp, stderr=write_end, timeout=60)
+        os.close(write_end)
         self.assertEqual((result.returncode, self.read_out()), (0, b".XG1\r\n"))
 
     def read_out(self):

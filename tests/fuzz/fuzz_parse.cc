@@ -31,15 +31,15 @@ std::string Upper(std::string_view text) {
 void CheckFields(std::string_view tail) {
   LookupArgs args;
   bool parsed = ParseCommandTail(tail, args);
-  std::size_t q1 = tail.find('"');
-  Require(parsed == (q1 != std::string_view::npos));
+  std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
+  Require(parsed == (quotes >= 2));
   if (!parsed) {
     return;
   }
-  std::string_view rest = tail.substr(q1 + 1);
+  std::string_view rest = tail.substr(tail.find('"') + 1);
   std::size_t q2 = rest.find('"');
   Require(args.IndexLabel == Upper(rest.substr(0, q2)));
-  std::string_view after = q2 == std::string_view::npos ? rest : rest.substr(q2 + 1);
+  std::string_view after = rest.substr(q2 + 1);
   Require(after.find(args.OutputFile) != std::string_view::npos);
   Require(args.OutputFile.empty() ||
           (args.OutputFile.front() != ' ' && args.OutputFile.back() != ' '));
@@ -72,10 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool quoted = std::any_of(arguments.begin(), arguments.end(), [](std::string_view a) {
     return a.find('"') != std::string_view::npos;
   });
+  LookupArgs args;
   if (!quoted && arguments.size() >= 3) {
-    LookupArgs args;
     Require(ParseCommandTail(tail, args));
     Require(args.IndexLabel == Upper(arguments[2]));  // the third argument is the label
+  } else if (!quoted) {
+    Require(!ParseCommandTail(tail, args));  // fewer than three: the usage line, nothing made
   }
   return 0;
 }
