@@ -511,6 +511,26 @@ class Installation(unittest.TestCase):
             with open(os.path.join(self.SOURCE, "docs", "morlent.1"), "rb") as f:
                 self.assertEqual(gzip.decompress(packed), f.read())
 
+    def test_debian_package_passes_lintian(self):
+        build = os.environ.get("MORLENT_BUILD_DIR")
+        if not build:
+            self.skipTest("MORLENT_BUILD_DIR not set")
+        if sanitized():
+            self.skipTest("the package is made from the plain build")
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"),
+                            "-B", out], check=True, stdout=subprocess.DEVNULL, timeout=300)
+            debs = [n for n in os.listdir(out) if n.endswith(".deb")]
+            self.assertEqual(len(debs), 1, debs)
+            # The placeholder contact address is the one thing left to whoever
+            # publishes the package (MORLENT_CONTACT).
+            result = subprocess.run(
+                ["lintian", "--fail-on", "error,warning",
+                 "--suppress-tags", "bogus-mail-host,bogus-mail-host-in-debian-changelog",
+                 os.path.join(out, debs[0])],
+                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+            self.assertEqual(result.returncode, 0, result.stdout.decode())
+
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(self.SOURCE, "docs", "morlent.1")
         for command in (["groff", "-man", "-ww", "-z", page],
