@@ -1,8 +1,10 @@
 #include "front/command_line.h"
 
 #include "front/text.h"
+#include "platform/ascii.h"
 #include "platform/command_tail.h"
-#include "platform/runtime.h"
+#include "platform/file_name.h"
+#include "platform/run.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -44,7 +46,7 @@ bool ParseCommandTail(std::string_view tail, LookupArgs& args) {
   if (EndsWithDb(args.TableName)) {
     args.TableName.resize(args.TableName.size() - 3);
   }
-  std::size_t sep = args.TableName.find_last_of("/\\");
+  std::size_t sep = args.TableName.find_last_of(kTypedDirSeparators);
   std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
   args.TableDir = args.TableName.substr(0, nameStart);
   args.TableName.erase(0, nameStart);

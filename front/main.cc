@@ -3,18 +3,21 @@
 #include <string_view>
 
 #include "front/command_line.h"
-#include "front/information.h"
+#include "front/explain.h"
+#include "front/help_text.h"
+#include "front/print.h"
 #include "front/result.h"
 #include "platform/command_tail.h"
-#include "platform/runtime.h"
+#include "platform/run.h"
 
 int main(int argc, char** argv) {
   using namespace morlent;
-  StartUp(argc, argv);
+  StartUp();
+  TakeCommandLine(argc, argv);
   std::span<const std::string_view> arguments = ProgramArguments();
 
-  // Recognised by the first argument alone: no command line a caller sends
-  // for a lookup begins so.
+  // Recognised only as the sole argument: no command line a caller sends
+  // for a lookup is so.
   if (arguments.size() == 1 && arguments[0] == "--help") {
     PrintInformation(kHelpText);
     EndRun(0);
@@ -26,8 +29,7 @@ int main(int argc, char** argv) {
   bool explain = !arguments.empty() && arguments[0] == "--explain";
 
   LookupArgs args;
-  std::string tail = explain ? BuildCommandTail(arguments.subspan(1)) : GetCommandTail();
-  if (ParseCommandLine(tail, args)) {
+  if (ParseCommandLine(GetCommandTail(explain ? 1 : 0), args)) {
     if (explain) {
       RunLookup(args, ExplainTrace(args), ExplainEnd(args));
     } else {

@@ -1,8 +1,9 @@
 #include "front/result.h"
 
 #include "index/search.h"
+#include "platform/char_set.h"
 #include "platform/file_name.h"
-#include "platform/runtime.h"
+#include "platform/run.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -23,9 +24,11 @@ void WriteResult(std::string_view foundName, const std::string& outputFile) {
 }
 
 void RunLookup(const LookupArgs& args, const SearchTrace& trace, const SearchEndReport& report) {
-  // Typed paths become system paths once, here.
-  SearchResult result = FindIndexFile(SystemPath(args.TableDir), args.TableName, args.SortOrder,
-                                      args.IndexLabel, trace);
+  // Typed paths become system paths once, here, and the sort order and the
+  // label take the header's character set.
+  SearchResult result =
+      FindIndexFile(SystemPath(args.TableDir), args.TableName, HeaderText(args.SortOrder),
+                    HeaderText(args.IndexLabel), trace);
   if (report) {
     report(result);
   }

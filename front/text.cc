@@ -2,12 +2,6 @@
 
 namespace morlent {
 
-void UpperCaseAscii(std::string& text) {
-  for (char& c : text) {
-    c = UpperCaseAscii(c);
-  }
-}
-
 void TrimTrailingSpaces(std::string& text) {
   std::size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);

@@ -4,7 +4,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/error_codes.h"
-#include "platform/runtime.h"
+#include "platform/run.h"
 
 namespace morlent {
 

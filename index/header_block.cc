@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "front/text.h"
+#include "platform/ascii.h"
 
 namespace morlent {
 

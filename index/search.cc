@@ -1,7 +1,10 @@
 #include "index/search.h"
 
-#include "front/text.h"
+#include <utility>
+
 #include "index/check_index.h"
+#include "platform/ascii.h"
+#include "platform/char_set.h"
 #include "platform/dir_search.h"
 #include "platform/file_name.h"
 
@@ -20,7 +23,9 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
   for (result.status = search.First(dir, tableName); result.status == 0;
        result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
-    step.candidate = IsCandidateExtension(SplitFileName(step.name).ext);
+    // The name is judged, and answered, in the header's character set.
+    std::string headerName = HeaderText(step.name);
+    step.candidate = IsCandidateExtension(SplitFileName(headerName).ext);
     HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
       // The open file is what the check trusts; only an entry the listing
@@ -37,7 +42,7 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       trace(step);
     }
     if (judgement.Matched()) {
-      result.foundName = step.name;
+      result.foundName = std::move(headerName);
       UpperCaseAscii(result.foundName);
       break;
     }

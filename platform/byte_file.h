@@ -7,15 +7,17 @@
 #include <span>
 #include <string>
 
+#include "platform/handle.h"
+
 namespace morlent {
 
 struct ByteFile {
-  int fd = -1;
+  SystemHandle handle = kNoHandle;
   int pendingFailure = 0;
 };
 
 // Opens for reading only, without blocking, so that a FIFO named like an
-// index cannot hang the search.
+// index cannot hang the search; path is a system path.
 void OpenByteFile(ByteFile& file, const std::string& path);
 
 bool IsOpen(const ByteFile& file);

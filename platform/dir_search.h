@@ -1,9 +1,8 @@
 // The directory search: one table's files, in the directory's own order, as a
-// find-first / find-next search lists them. Names that begin with a dot are
-// hidden and never listed.
+// find-first / find-next search lists them. Hidden entries are never listed:
+// on POSIX names that begin with a dot; on Windows directories, hidden and
+// system files.
 #pragma once
-
-#include <dirent.h>
 
 #include <string>
 #include <string_view>
@@ -26,16 +25,16 @@ class DirSearch {
   DirSearch& operator=(const DirSearch&) = delete;
   ~DirSearch();
 
-  // Starts the search in dir (the current directory when empty); the status
-  // is 0 when an entry was found, a non-zero error code otherwise.
+  // Starts the search in dir, a system path (the current directory when
+  // empty); the status is 0 when an entry was found, an error code otherwise.
   int First(const std::string& dir, std::string_view tableName);
   int Next();
 
-  // The bare name of the entry found last, byte for byte.
-  std::string_view Name() const;
+  // The bare name of the entry found last, as a system path component.
+  std::string_view Name() const { return name_; }
 
   // What the listing told of the entry found last; costs nothing.
-  EntryKind Kind() const;
+  EntryKind Kind() const { return kind_; }
 
   // What the entry is, a link followed, asking the system when the listing
   // did not tell. An entry that cannot be asked about is no regular file.
@@ -43,10 +42,13 @@ class DirSearch {
 
  private:
   int Advance(int noneStatus);
+  void Close();
 
-  DIR* dir_ = nullptr;
+  void* handle_ = nullptr;     // the system's search
+  bool firstPending_ = false;  // Windows: the first entry came with the search
   std::string tableName_;
-  dirent* entry_ = nullptr;
+  std::string name_;
+  EntryKind kind_ = EntryKind::NotRegularFile;
 };
 
 }  // namespace morlent

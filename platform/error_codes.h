@@ -1,5 +1,5 @@
 // Run-time error codes: the numbers the tool reports and exits with, and the
-// one table that turns a system error number into them.
+// one table per system that turns a system error number into them.
 #pragma once
 
 namespace morlent {
@@ -25,7 +25,8 @@ inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
-// The code for a failed system call; errnum is never 0 here.
+// The code for a failed system call: errno on POSIX, GetLastError() on
+// Windows; never 0 here.
 int ErrorCodeFor(int errnum, Direction direction);
 
 }  // namespace morlent

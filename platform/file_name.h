@@ -7,17 +7,24 @@
 
 namespace morlent {
 
+// The bytes that end a directory in a path as typed: "/" and "\" on Linux,
+// where batch jobs from DOS still write "\"; those and ":" on Windows.
+extern const std::string_view kTypedDirSeparators;
+
+// The bytes that end a directory in a system path: "/" on Linux, where any
+// other byte may stand in a name; "\", "/" and ":" on Windows.
+extern const std::string_view kSystemDirSeparators;
+
 // Views into the path that was split.
 struct FileNameParts {
-  std::string_view dir;   // up to and including the last "/"
+  std::string_view dir;   // up to and including the last system separator
   std::string_view name;  // up to the first dot after dir
   std::string_view ext;   // from that dot, included, to the end
 };
 
 FileNameParts SplitFileName(std::string_view path);
 
-// Typed paths may separate directories with "\" as well as "/"; the system
-// only knows "/".
+// The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 
 }  // namespace morlent

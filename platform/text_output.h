@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handle.h"
+
 namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
@@ -16,16 +18,19 @@ inline constexpr std::size_t kTextBufferSize = 128;
 enum class FileKind { NotAskedYet, CharacterDevice, Other };
 
 struct TextFile {
-  int fd = -1;
+  SystemHandle handle = kNoHandle;
   FileKind kind = FileKind::NotAskedYet;
   std::size_t used = 0;
   std::array<char, kTextBufferSize> buffer{};
 };
 
-// Standard output, never closed; fd -1 when it was closed at start.
+// Standard output, never closed; no handle when it was closed at start.
 TextFile& StandardOutput();
 
-// Creates the file, or empties an existing one (mode 0666 less the umask).
+// Standard error, for what is said besides the job; never buffered.
+TextFile& StandardError();
+
+// Creates the file, or empties an existing one; path is a system path.
 // A FIFO blocks here until it has a reader.
 int CreateText(TextFile& file, const std::string& path);
 
@@ -41,7 +46,14 @@ int WriteLine(TextFile& file, std::string_view text);
 // Writes out what is held. Held text is dropped on failure.
 int FlushText(TextFile& file);
 
+// Writes text at once, past the buffer.
+int WriteUnbuffered(TextFile& file, std::string_view text);
+
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);
+
+// The line end of text for people (--help, the trace): LF on POSIX, CR LF
+// on Windows. The result line always ends with CR LF.
+extern const std::string_view kTextLineEnd;
 
 }  // namespace morlent

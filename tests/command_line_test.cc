@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "front/information.h"
+#include "front/escape.h"
 #include "front/text.h"
+#include "platform/ascii.h"
 
 namespace morlent {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/command_tail.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
-#include "platform/runtime.h"
+#include "platform/run.h"
 
 namespace morlent {
 namespace {

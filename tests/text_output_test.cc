@@ -8,14 +8,14 @@
 
 #include <string>
 
-#include "front/information.h"
+#include "front/help_text.h"
 
 namespace morlent {
 namespace {
 
 // Writes text through a TextFile on fd, then reads back what arrived at in.
 std::string RoundTrip(int fd, int in, std::string_view text) {
-  TextFile file{.fd = fd};
+  TextFile file{.handle = fd};
   EXPECT_EQ(WriteText(file, text), 0);
   EXPECT_EQ(CloseText(file), 0);
   std::string got;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "front/text.h"
 #include "index/search.h"
+#include "platform/ascii.h"
 #include "platform/dir_search.h"
 #include "platform/file_name.h"
 

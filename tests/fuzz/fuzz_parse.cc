@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "front/command_line.h"
-#include "front/text.h"
+#include "platform/ascii.h"
 #include "platform/command_tail.h"
 
 using namespace morlent;

@@ -3,11 +3,8 @@
 #pragma once
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace morlent {
@@ -27,39 +24,14 @@ enum class Place : std::uint32_t {
 
 inline constexpr int kInterruptStatus = 255;
 
-// Reopens closed standard descriptors on /dev/null, takes over SIGINT,
-// ignores SIGPIPE and SIGXFSZ, stops the run with code 8 when memory runs
-// out, and keeps the arguments for the command tail.
-void StartUp(int argc, char** argv);
-
-// The program arguments after its name, as given at start-up.
-std::span<const std::string_view> ProgramArguments();
+// Takes over the keyboard interrupt for the run, makes a reader that has
+// gone or a size limit show as a failed write, never lets a device error
+// prompt the user, and stops the run with code 8 when memory runs out.
+void StartUp();
 
 // Ends the run at once, with exit status 255, when a keyboard interrupt has
 // come in. Called after every system call.
 void CheckInterrupt();
-
-// Runs a system call, again after EINTR, unless the run is being interrupted.
-template <class Call>
-auto RetryOnInterrupt(Call call) {
-  for (;;) {
-    auto result = call();
-    int saved = errno;
-    CheckInterrupt();
-    if (result == -1 && saved == EINTR) {
-      continue;
-    }
-    errno = saved;
-    return result;
-  }
-}
-
-// Closes fd once: close is never retried, since the descriptor is released
-// whatever it returns. 0, or the error number (EINTR is no failure).
-int CloseWithoutRetry(int fd);
-
-// Writes text to standard error, unbuffered; a failure is ignored.
-void WriteDiagnostic(std::string_view text);
 
 // "Runtime error 003 at 0002:0002." and CR LF, made without allocating, so
 // that it can report memory running out.
@@ -75,10 +47,10 @@ void Strict(int code, Place place);
 
 [[noreturn]] void RunErrorStop(int code, Place place);
 
-// A system call that failed for want of memory stops the run even where its
-// failure would otherwise be quiet: passing over a file for that reason
-// could give a wrong answer.
-void StopIfOutOfMemory(int errnum);
+// A system call that failed for want of memory (code 8) stops the run even
+// where its failure would otherwise be quiet: passing over a file for that
+// reason could give a wrong answer.
+void StopIfOutOfMemory(int code);
 
 // Normal end: standard output is written out (strictly) and the run ends.
 [[noreturn]] void EndRun(int status);

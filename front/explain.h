@@ -1,9 +1,8 @@
-// What a Linux user expects of a command besides its job: --help, --version,
-// and the --explain trace of a lookup on standard error.
+// The --explain trace of a lookup: one line on standard error for each file
+// of the table that the search met, and a closing line when none passed.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "front/command_line.h"
 #include "front/result.h"
@@ -11,17 +10,7 @@
 
 namespace morlent {
 
-extern const std::string_view kHelpText;
-std::string VersionText();
-
-// Writes text to standard output; a failure stops the run with the report.
-void PrintInformation(std::string_view text);
-
-// Bytes below 32, a backslash, and 127 and above written as \ooo, so that no
-// name from a directory can drive the terminal.
-std::string EscapeForTerminal(std::string_view text);
-
-// One line of the --explain trace for a step of the search.
+// The line of the trace for a step of the search, without its line end.
 std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args);
 
 // The closing line of the trace when no candidate passed; empty otherwise.

@@ -1,6 +1,6 @@
-#include "platform/error_codes.h"
-
 #include <cerrno>
+
+#include "platform/error_codes.h"
 
 namespace morlent {
 

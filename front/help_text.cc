@@ -1,0 +1,33 @@
+#include "front/help_text.h"
+
+namespace morlent {
+
+const std::string_view kHelpText =
+    "Usage: morlent TABLE SORTORDER LABEL OUTPUTFILE\n"
+    "       morlent --explain TABLE SORTORDER LABEL OUTPUTFILE\n"
+    "       morlent --help | --version\n"
+    "\n"
+    "Find which index file of a table was built under LABEL for SORTORDER.\n"
+    "\n"
+    "TABLE is the table's path, \".db\" optional. Its index files are the files\n"
+    "beside it whose extension is \".X\", a character above \"F\" and one more\n"
+    "(such as .XG1); their header blocks are checked in directory order.\n"
+    "SORTORDER and LABEL are compared without regard to ASCII letter case.\n"
+    "\n"
+    "The third argument is the label: it is put between double quotes on the\n"
+    "command line that morlent reads, so it may hold blanks. If any argument\n"
+    "holds a double quote, the arguments are only joined with blanks.\n"
+    "\n"
+    "OUTPUTFILE is created or emptied and receives one line: the extension of\n"
+    "the first matching index file, or \".X00\" when none matches, then CR LF.\n"
+    "Without it, the line goes to standard output.\n"
+    "\n"
+    "--explain  also tell, on standard error, what became of each file listed\n"
+    "\n"
+    "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
+    "otherwise the code of a failed output step, after a report such as\n"
+    "\"Runtime error 003 at 0002:0002.\" (see morlent(1)).\n";
+
+std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }
+
+}  // namespace morlent

@@ -1,0 +1,26 @@
+#include "front/print.h"
+
+#include "platform/run.h"
+#include "platform/text_output.h"
+
+namespace morlent {
+
+void PrintInformation(std::string_view text) {
+  TextFile& out = StandardOutput();
+  int code = 0;
+  while (code == 0 && !text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    code = WriteText(out, line);
+    if (code == 0 && end != std::string_view::npos) {
+      code = WriteText(out, kTextLineEnd);
+    }
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  if (code == 0) {
+    code = FlushText(out);
+  }
+  Strict(code, Place::InformationText);
+}
+
+}  // namespace morlent

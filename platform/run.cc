@@ -1,0 +1,92 @@
+#include "platform/run.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/error_codes.h"
+#include "platform/run_system.h"
+#include "platform/text_output.h"
+
+namespace morlent {
+
+namespace {
+
+bool ending = false;  // a failure seen while the run already ends is ignored
+
+void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
+
+[[noreturn]] void InterruptStop() {
+  ending = true;
+  (void)FlushText(StandardOutput());
+  ExitProcessNow(kInterruptStatus);
+}
+
+}  // namespace
+
+void StartUp() {
+  TakeOverSystemHandlers();
+  std::set_new_handler(OnOutOfMemory);
+}
+
+void CheckInterrupt() {
+  if (!ending && InterruptArrived()) {
+    InterruptStop();
+  }
+}
+
+RunErrorReport FormatRunErrorReport(int code, Place place) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kHead = "Runtime error ";
+  auto value = static_cast<std::uint32_t>(place);
+  RunErrorReport report{};
+  char* out = report.text.data();
+  out = std::copy(kHead.begin(), kHead.end(), out);
+  *out++ = static_cast<char>('0' + code / 100 % 10);
+  *out++ = static_cast<char>('0' + code / 10 % 10);
+  *out++ = static_cast<char>('0' + code % 10);
+  for (char c : std::string_view(" at ")) {
+    *out++ = c;
+  }
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    *out++ = kHex[(value >> shift) & 0xFU];
+    if (shift == 16) {
+      *out++ = ':';
+    }
+  }
+  for (char c : std::string_view(".\r\n")) {
+    *out++ = c;
+  }
+  return report;
+}
+
+void Strict(int code, Place place) {
+  if (code != 0) {
+    RunErrorStop(code, place);
+  }
+}
+
+void RunErrorStop(int code, Place place) {
+  ending = true;
+  (void)FlushText(StandardOutput());
+  RunErrorReport report = FormatRunErrorReport(code, place);
+  // The report goes to standard output past its buffer; where that cannot
+  // take it, standard error does.
+  if (WriteUnbuffered(StandardOutput(), report.View()) != 0) {
+    (void)WriteUnbuffered(StandardError(), report.View());
+  }
+  ExitProcessNow(code);
+}
+
+void StopIfOutOfMemory(int code) {
+  if (code == kOutOfMemory) {
+    RunErrorStop(kOutOfMemory, Place::OutOfMemory);
+  }
+}
+
+void EndRun(int status) {
+  Strict(FlushText(StandardOutput()), Place::StandardOutputFlush);
+  ending = true;
+  ExitProcessNow(status);
+}
+
+}  // namespace morlent

@@ -1,0 +1,65 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/error_codes.h"
+#include "platform/posix_call.h"
+#include "platform/text_output_system.h"
+
+namespace morlent {
+
+const std::string_view kTextLineEnd = "\n";
+
+TextFile& StandardOutput() {
+  static TextFile output{.handle = STDOUT_FILENO};
+  return output;
+}
+
+TextFile& StandardError() {
+  static TextFile error{.handle = STDERR_FILENO};
+  return error;
+}
+
+bool IsCharacterDevice(TextFile& file) {
+  if (file.kind == FileKind::NotAskedYet) {
+    struct stat info {};
+    bool device = file.handle == kNoHandle ||
+                  (fstat(static_cast<int>(file.handle), &info) == 0 && S_ISCHR(info.st_mode));
+    file.kind = device ? FileKind::CharacterDevice : FileKind::Other;
+  }
+  return file.kind == FileKind::CharacterDevice;
+}
+
+int CreateText(TextFile& file, const std::string& path) {
+  int fd = RetryOnInterrupt([&] {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  });
+  if (fd == -1) {
+    return ErrorCodeFor(errno, Direction::Writing);
+  }
+  file = TextFile{.handle = fd};
+  return 0;
+}
+
+int WriteUnbuffered(TextFile& file, std::string_view text) {
+  if (text.empty()) {
+    return 0;
+  }
+  if (file.handle == kNoHandle) {
+    return kInvalidHandle;
+  }
+  int failed = WriteAll(static_cast<int>(file.handle), text);
+  if (failed == kNothingWritten) {
+    // A device that takes fewer bytes than asked has not failed; a disk has.
+    return IsCharacterDevice(file) ? 0 : kDiskWriteError;
+  }
+  return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
+}
+
+int CloseTextHandle(TextFile& file) {
+  int failed = CloseWithoutRetry(static_cast<int>(file.handle));
+  file.handle = kNoHandle;
+  return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
+}
+
+}  // namespace morlent

@@ -1,0 +1,16 @@
+// What text output takes from each system; only its own files use it.
+#pragma once
+
+#include "platform/text_output.h"
+
+namespace morlent {
+
+// Whether the file is a character device, asked once per file. A file
+// without a handle counts as one: it holds nothing, so the failure shows at
+// the step that wrote.
+bool IsCharacterDevice(TextFile& file);
+
+// Closes the file's handle; 0 or the error code.
+int CloseTextHandle(TextFile& file);
+
+}  // namespace morlent
