@@ -27,4 +27,13 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
 
 DirSearch::~DirSearch() { Close(); }
 
+bool DirSearch::Take(std::string_view name, EntryKind kind) {
+  if (!MatchesTableName(name, tableName_)) {
+    return false;
+  }
+  name_ = name;
+  kind_ = kind;
+  return true;
+}
+
 }  // namespace morlent

@@ -42,10 +42,11 @@ class DirSearch {
 
  private:
   int Advance(int noneStatus);
+  // Takes the entry the system listed when it belongs to the table.
+  bool Take(std::string_view name, EntryKind kind);
   void Close();
 
-  void* handle_ = nullptr;     // the system's search
-  bool firstPending_ = false;  // Windows: the first entry came with the search
+  void* handle_ = nullptr;  // the system's search
   std::string tableName_;
   std::string name_;
   EntryKind kind_ = EntryKind::NotRegularFile;

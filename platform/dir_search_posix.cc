@@ -85,9 +85,7 @@ int DirSearch::Advance(int noneStatus) {
       return saved != 0 ? ListingFailure(saved) : noneStatus;
     }
     std::string_view name(entry->d_name);
-    if (name.front() != '.' && MatchesTableName(name, tableName_)) {
-      name_ = name;
-      kind_ = KindOf(*entry);
+    if (name.front() != '.' && Take(name, KindOf(*entry))) {
       return 0;
     }
   }

@@ -50,8 +50,7 @@ TEST(ParseCommandTail, Fields) {
       {" x.db.bak s \"L\" o", {"", "x.db.bak", "S", "L", "o"}},  // only a final ".db"
       {" data.dbs/cust s \"L\" o", {"data.dbs/", "cust", "S", "L", "o"}},
       {" c:\\my.dbs\\cust s \"L\" o", {"c:\\my.dbs\\", "cust", "S", "L", "o"}},
-      {" C:CUST s \"L\" o", {"", "C:CUST", "S", "L", "o"}},      // no drive letters
-      {" a/b\\c/T s \"L\" o", {"a/b\\c/", "T", "S", "L", "o"}},  // both separators
+      {" a\\b/c\\T s \"L\" o", {"a\\b/c\\", "T", "S", "L", "o"}},  // both separators
       {" T s \"L\" o", {"", "T", "S", "L", "o"}},
       {" T s \" By City \" o", {"", "T", "S", " BY CITY ", "o"}},  // inner blanks kept
       {" T s \"L\"   ", {"", "T", "S", "L", ""}},                  // no result file: stdout

@@ -62,48 +62,34 @@ TEST(BuildCommandTail, QuotesTheThirdArgument) {
   }
 }
 
-TEST(SplitFileName, Parts) {
+TEST(TailFromCommandLine, RawTailAfterTheProgramName) {
+  using Args = std::vector<std::string_view>;
   struct Case {
-    std::string_view path, dir, name, ext;
+    std::string_view line;
+    Args args;  // as CommandLineToArgvW splits the line, name left out
+    std::size_t skipped;
+    std::string_view tail;
   } cases[] = {
-      {"CUST.XG0", "", "CUST", ".XG0"},
-      {"A.B.C", "", "A", ".B.C"},                    // the extension starts at the first dot
-      {"CUST.XG0.BAK", "", "CUST", ".XG0.BAK"},      // and is held whole
-      {"C:CUST.X.Y", "", "C:CUST", ".X.Y"},          // a colon is an ordinary byte
-      {"dir.d/CUST.XG1", "dir.d/", "CUST", ".XG1"},  // a dot in the directory is not the extension
-      {"a\\b.XG1", "", "a\\b", ".XG1"},              // nor is a backslash a separator in a name
-      {"NOEXT", "", "NOEXT", ""},
-      {"/", "/", "", ""},
-      {"", "", "", ""},
-      {"averyverylongname.withalongext", "", "averyverylongname", ".withalongext"},
+      // What cmd.exe hands over, leading blank and inner tabs kept.
+      {"morlent CUST ascii \"By City\" out",
+       {"CUST", "ascii", "By City", "out"},
+       0,
+       " CUST ascii \"By City\" out"},
+      {"morlent\tCUST\t\"L\"  o", {"CUST", "L", "o"}, 0, "\tCUST\t\"L\"  o"},
+      // A quoted name ends at its closing quote, blanks inside it included.
+      {"\"C:\\Program Files\\morlent.exe\" T s \"L\" o", {"T", "s", "L", "o"}, 0, " T s \"L\" o"},
+      {"\"morlent\"T s \"L\" o", {"T", "s", "L", "o"}, 0, "T s \"L\" o"},
+      {"morlent", {}, 0, ""},
+      // The options word is left out, the blank before the rest kept.
+      {"morlent --explain T s \"L\" o", {"--explain", "T", "s", "L", "o"}, 1, " T s \"L\" o"},
+      // No double quote at all: the caller's shell dropped them; rebuilt.
+      {"morlent T s ByCity o", {"T", "s", "ByCity", "o"}, 0, " T s \"ByCity\" o"},
+      {"morlent --explain T s L o", {"--explain", "T", "s", "L", "o"}, 1, " T s \"L\" o"},
+      // One quote is the caller's own: kept, and the parse then asks for usage.
+      {"morlent T s \"L o", {"T", "s", "L o"}, 0, " T s \"L o"},
   };
   for (const Case& c : cases) {
-    FileNameParts parts = SplitFileName(c.path);
-    EXPECT_EQ(parts.dir, c.dir) << c.path;
-    EXPECT_EQ(parts.name, c.name) << c.path;
-    EXPECT_EQ(parts.ext, c.ext) << c.path;
-  }
-}
-
-TEST(SystemPath, BackslashBecomesSlash) {
-  EXPECT_EQ(SystemPath("data\\sub/CUST"), "data/sub/CUST");
-}
-
-TEST(ErrorCodeFor, Table) {
-  struct Case {
-    int errnum;
-    Direction direction;
-    int code;
-  } cases[] = {
-      {EIO, Direction::Writing, 160},  // EIO follows the file's direction
-      {EIO, Direction::Reading, 161},
-      {EPIPE, Direction::Writing, 160},  // a pipe whose reader has gone
-      {ENOENT, Direction::Writing, 3},
-      {ENOSPC, Direction::Writing, 101},
-      {EINVAL, Direction::Reading, 162},  // anything unlisted
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ErrorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
+    EXPECT_EQ(TailFromCommandLine(c.line, c.args, c.skipped), c.tail) << c.line;
   }
 }
 

@@ -1,8 +1,16 @@
-"""Runs the built morlent binary the way a caller does and checks its exact output."""
+"""Runs the built morlent binary the way a caller does and checks its exact output.
 
+The same cases run for every target: natively, or through the emulator the
+build names (MORLENT_RUNNER: Wine or qemu). On Windows each case is handed
+over as the command line a caller types in cmd.exe, by a launcher that
+passes it to CreateProcessW unchanged.
+"""
+
+import atexit
 import os
 import platform
 import resource
+import shlex
 import shutil
 import signal
 import subprocess
@@ -13,12 +21,70 @@ import unittest
 from headerblock import header_block, index_file, strings, write
 
 MORLENT = os.environ.get("MORLENT", "morlent")
+TARGET = os.environ.get("MORLENT_TARGET", "posix-" + platform.machine())
+WINDOWS = TARGET.startswith("win32-")
+RUNNER = shlex.split(os.environ.get("MORLENT_RUNNER", ""))
+LAUNCHER = os.environ.get("MORLENT_LAUNCHER", "")
+EMULATED = bool(RUNNER)
+LINE_END = b"\r\n" if WINDOWS else b"\n"  # of the text for people: --help, --explain
 USAGE = b' Usage: Morlent TableName SortOrder "Index Label" OutputFile\r\n'
 
+LINES = tempfile.mkdtemp(prefix="morlent-lines-")
+atexit.register(shutil.rmtree, LINES, True)
 
-def run(args, cwd=None, stdout=subprocess.PIPE, preexec_fn=None, timeout=60):
-    return subprocess.run([MORLENT, *args], cwd=cwd, stdout=stdout, stderr=subprocess.PIPE,
-                          stdin=subprocess.DEVNULL, preexec_fn=preexec_fn, timeout=timeout)
+
+def typed_line(args):
+    """The command line a cmd.exe user types for these arguments: the label,
+    the third, between double quotes, unless an argument holds one already."""
+    options = args[:1] if args[:1] == ["--explain"] else []
+    lookup = args[len(options):]
+    quoted = any('"' in a for a in lookup)
+    return " ".join(["morlent"] + options) + "".join(
+        ' "%s"' % a if i == 2 and not quoted else " " + a for i, a in enumerate(lookup))
+
+
+def launched(line, binary=None):
+    """The command that starts the Windows binary with this raw command line."""
+    fd, path = tempfile.mkstemp(dir=LINES)
+    with os.fdopen(fd, "wb") as f:
+        f.write(line.encode("utf-8"))
+    return RUNNER + [LAUNCHER, binary or MORLENT, path]
+
+
+def command(args, binary=None, user=None):
+    """The command that runs morlent with these arguments on the target; user
+    is a prefix that runs it as another user."""
+    if WINDOWS:
+        return launched(typed_line(args), binary)
+    return (user or []) + RUNNER + [binary or MORLENT, *args]
+
+
+def run(args, cwd=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=None,
+        timeout=120, cmd=None):
+    """Runs morlent; what it writes is caught in files, not pipes, since
+    Wine's helper processes would hold a pipe open after it ends."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        result = subprocess.run(cmd or command(args), cwd=cwd, stdin=subprocess.DEVNULL,
+                                stdout=out if stdout == subprocess.PIPE else stdout,
+                                stderr=err if stderr == subprocess.PIPE else stderr,
+                                preexec_fn=preexec_fn, timeout=timeout)
+        out.seek(0)
+        err.seek(0)
+        result.stdout = out.read() if stdout == subprocess.PIPE else None
+        result.stderr = err.read() if stderr == subprocess.PIPE else None
+    return result
+
+
+def only_on_linux(test, why):
+    """Skips a case that cannot exist on Windows, saying why."""
+    if WINDOWS:
+        test.skipTest("not on Windows: " + why)
+
+
+def only_natively(test, why):
+    """Skips a case that an emulator cannot show, saying why."""
+    if EMULATED:
+        test.skipTest("not under an emulator: " + why)
 
 
 class UsageLine(unittest.TestCase):
@@ -63,13 +129,22 @@ class UsageLine(unittest.TestCase):
         write_end = closed_pipe()
         result = run([], stdout=write_end)
         os.close(write_end)
-        self.assertEqual((result.returncode, result.stderr),
-                         (160, b"Runtime error 160 at 0001:0001.\r\n"))
+        self.assertIn(result.returncode, PIPE_GONE)
+        self.assertEqual(result.stderr,
+                         b"Runtime error %03d at 0001:0001.\r\n" % result.returncode)
 
     def test_usage_with_stdout_closed_reports_on_stderr(self):
+        only_on_linux(self, "Wine gives a closed descriptor 1 to files of its own, so a "
+                            "program under it cannot be started without standard output")
         result = run([], stdout=None, preexec_fn=lambda: os.close(1))
         self.assertEqual(result.returncode, 6)
         self.assertEqual(result.stderr, b"Runtime error 006 at 0002:0001.\r\n")
+
+
+# What a write to a pipe whose reader has gone gives: EPIPE's code on Linux;
+# on Windows the system's own code, "no data" (232), or under Wine "pipe not
+# connected" (233).
+PIPE_GONE = (232, 233) if WINDOWS else (160,)
 
 
 def closed_pipe():
@@ -84,8 +159,9 @@ def sanitized():
 
 
 def unprivileged():
-    """A prefix that runs a command as nobody, or None when this is not root."""
-    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+    """A prefix that runs a command as nobody, or None when this is not root
+    or the target runs under Wine, whose prefix belongs to the user who made it."""
+    if os.geteuid() != 0 or shutil.which("setpriv") is None or WINDOWS:
         return None
     return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
@@ -148,12 +224,14 @@ class Lookup(TempDirTest):
              {"ORDERS.XG2": match}, "*", b".XG2\r\n"),
             ("a hidden file is never listed, not even for *",
              {".XG0": match}, "*", b".X00\r\n"),
+            # Linux takes the name's bytes as they are; Windows answers in the
+            # OEM code page (a case of its own).
             ("a third character above 127 qualifies",
-             {"CUST.X\xe9Z": match}, "CUST", b".X\xe9Z\r\n"),
+             {"CUST.X\xe9Z": match}, "CUST", b".X\xe9Z\r\n") if not WINDOWS else None,
             ("a short index file is rejected",
              {"CUST.XG0": match[:2047]}, "CUST", b".X00\r\n"),
         ]
-        for fault, files, table, answer in cases:
+        for fault, files, table, answer in filter(None, cases):
             with self.subTest(fault):
                 case = str(len(os.listdir(self.tmp)))
                 self.make(files, where=case)
@@ -201,6 +279,7 @@ class Lookup(TempDirTest):
             self.assertEqual(f.read(), b".XG1\r\n")
 
     def test_unreadable_candidate_is_passed_over(self):
+        only_on_linux(self, "the case sets Linux permissions for another user")
         prefix = unprivileged()
         if prefix is None:
             self.skipTest("needs root to act as another user")
@@ -212,8 +291,7 @@ class Lookup(TempDirTest):
         os.chmod(self.path("CUST.XG2"), 0o000)
         binary = self.path("morlent")
         shutil.copy(MORLENT, binary)
-        result = subprocess.run(prefix + [binary, "CUST", "ascii", "By City"], cwd=self.tmp,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "By City"], binary, prefix))
         self.assertEqual((result.returncode, result.stdout), (0, b".XG1\r\n"))
 
 
@@ -243,13 +321,13 @@ class ResultFileFaults(TempDirTest):
         self.assertReport(result, 3, b"0002:0002")
 
     def test_directory_not_writable(self):
+        only_on_linux(self, "the case sets Linux permissions for another user")
         prefix = unprivileged()
         if prefix is None:
             self.skipTest("needs root to act as another user")
         binary = os.path.join(self.tmp, "morlent")
         shutil.copy(MORLENT, binary)
-        result = subprocess.run(prefix + [binary, "CUST", "ascii", "L", "out.txt"], cwd=self.tmp,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "L", "out.txt"], binary, prefix))
         self.assertReport(result, 5, b"0002:0002")
 
     def test_result_file_is_a_directory(self):
@@ -257,16 +335,17 @@ class ResultFileFaults(TempDirTest):
         self.assertReport(run(["CUST", "ascii", "L", "out"], cwd=self.tmp), 5, b"0002:0002")
 
     def test_full_file_system(self):
+        only_on_linux(self, "the full disk is a tmpfs mounted for a Linux process")
         if os.geteuid() != 0 or shutil.which("unshare") is None:
             self.skipTest("needs root for a private tmpfs")
         mount = os.path.join(self.tmp, "full")
         os.mkdir(mount)
         script = ('mount -t tmpfs -o size=4k tmpfs "$1" || exit 90; '
-                  'head -c 1M /dev/zero > "$1/filler" 2>/dev/null; '
-                  'cd "$1" && "$2" CUST ascii L out.txt; status=$?; '
+                  'head -c 1M /dev/zero > "$1/filler" 2>/dev/null; cd "$1" && shift; '
+                  '"$@" CUST ascii L out.txt; status=$?; '
                   'printf %s "$(stat -c %s out.txt)" >&2; '
-                  '"$2" CUST ascii L > stdout.txt; printf " %s" $? >&2; exit $status')
-        result = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", mount, MORLENT],
+                  '"$@" CUST ascii L > stdout.txt; printf " %s" $? >&2; exit $status')
+        result = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", mount, *command([])],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode == 90:
             self.skipTest("this machine refuses a private tmpfs: %r" % result.stderr)
@@ -276,9 +355,13 @@ class ResultFileFaults(TempDirTest):
         self.assertEqual(result.stderr, b"0Runtime error 101 at 0001:0001.\r\n 101")
 
     def test_file_size_limit(self):
+        only_on_linux(self, "the file-size limit is Linux's")
         def limit():
             resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
-        result = run(["CUST", "ascii", "L", "out.txt"], cwd=self.tmp, preexec_fn=limit)
+        # Pipes, not files, catch the output: the limit holds for those too.
+        result = subprocess.run(command(["CUST", "ascii", "L", "out.txt"]), cwd=self.tmp,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=limit, timeout=120)
         self.assertReport(result, 101, b"0002:0004")
 
     def test_character_device_takes_the_line_at_its_end(self):
@@ -296,11 +379,14 @@ class ResultFileFaults(TempDirTest):
         write_end = closed_pipe()
         result = run(["CUST", "ascii", "L"], cwd=self.tmp, stdout=write_end)
         os.close(write_end)
-        self.assertEqual((result.returncode, result.stderr),
-                         (160, b"Runtime error 160 at 0001:0001.\r\n"))
+        self.assertIn(result.returncode, PIPE_GONE)
+        self.assertEqual(result.stderr,
+                         b"Runtime error %03d at 0001:0001.\r\n" % result.returncode)
 
     def test_input_output_error_follows_the_file(self):
         # The result file is written, an index file read, whatever the call.
+        only_on_linux(self, "the error is injected into Linux system calls")
+        only_natively(self, "strace would see the emulator's calls, not the program's")
         if shutil.which("strace") is None:
             self.skipTest("strace is needed to inject the error")
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
@@ -309,10 +395,10 @@ class ResultFileFaults(TempDirTest):
                                         ("CUST.XG1", "close", 161, b"0003:0001")):
             # strace follows a descriptor to a path only if the path exists.
             write(os.path.join(self.tmp, "out.txt"), b"")
-            command = ["strace", "-f", "-o", "/dev/null", "-P", path,
+            traced = ["strace", "-f", "-o", "/dev/null", "-P", path,
                        "-e", "inject=%s:error=EIO" % call, MORLENT, "CUST", "ascii", "By City",
                        "out.txt"]
-            result = subprocess.run(command, cwd=self.tmp, stdout=subprocess.PIPE,
+            result = subprocess.run(traced, cwd=self.tmp, stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
             if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
                 self.skipTest("this machine does not allow ptrace: %r" % result.stderr)
@@ -320,6 +406,8 @@ class ResultFileFaults(TempDirTest):
                 self.assertReport(result, code, place)
 
     def test_out_of_memory_is_a_runtime_error(self):
+        only_on_linux(self, "the address-space limit is Linux's")
+        only_natively(self, "the emulator needs far more address space than the limit")
         if sanitized():
             self.skipTest("the sanitizers need far more address space than the limit")
         label = "a" * 120_000  # copied a few times over: more than the limit leaves
@@ -344,6 +432,8 @@ class ResultFileFaults(TempDirTest):
         self.assertIn(8, seen)
 
     def test_fifo_without_reader_interrupted(self):
+        only_on_linux(self, "Windows has no FIFO in its file system")
+        only_natively(self, "the emulator hides the call the program blocks in")
         fifo = os.path.join(self.tmp, "out.fifo")
         os.mkfifo(fifo)
         calls = {"x86_64": "257", "aarch64": "56"}  # openat
@@ -377,10 +467,13 @@ class Information(unittest.TestCase):
         help_text = run(["--help"])
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
-        self.assertNotIn(b"\r", help_text.stdout)
+        # Lines end as the system's text files do.
+        self.assertEqual(help_text.stdout.count(b"\n"), help_text.stdout.count(LINE_END))
+        self.assertEqual(help_text.stdout.count(b"\r"), 0 if not WINDOWS else
+                         help_text.stdout.count(b"\n"))
         version = run(["--version"])
         self.assertEqual(version.returncode, 0)
-        self.assertRegex(version.stdout.split(b"\n")[0], rb"^morlent \d+\.\d+\.\d+$")
+        self.assertRegex(version.stdout, rb"^morlent \d+\.\d+\.\d+" + LINE_END + b"$")
 
     def test_information_to_full_device_fails(self):
         for option in ("--help", "--version"):
@@ -398,6 +491,7 @@ class Information(unittest.TestCase):
 
 class Explain(TempDirTest):
     def test_trace_names_every_entry_up_to_the_match(self):
+        only_on_linux(self, "the case sets Linux permissions for another user")
         prefix = unprivileged()
         if prefix is None and os.geteuid() == 0:
             self.skipTest("needs a user that permissions apply to")
@@ -450,11 +544,10 @@ class Explain(TempDirTest):
                 expected.append(shown + ": not an index file")
             if name == candidates[5]:
                 break
-        command = (prefix or []) + [binary, "--explain", "t/CUST*", "ascii", "By City", "out"]
-        result = subprocess.run(command, cwd=self.tmp, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, timeout=60)
+        result = run([], cwd=self.tmp,
+                     cmd=command(["--explain", "t/CUST*", "ascii", "By City", "out"], binary, prefix))
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stderr.decode().splitlines(), expected)
+        self.assertEqual(result.stderr.decode().split(LINE_END.decode())[:-1], expected)
         ext = candidates[5].split(".")[1].encode()
         with open(os.path.join(self.tmp, "out"), "rb") as f:
             self.assertEqual(f.read(), b"." + ext + b"\r\n")
@@ -473,13 +566,13 @@ class Explain(TempDirTest):
     def test_trace_that_cannot_be_written_is_ignored(self):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
         with open("/dev/full", "wb") as full:
-            result = subprocess.run([MORLENT, "--explain", "CUST", "ascii", "By City", "out"],
-                                    cwd=self.tmp, stderr=full, timeout=60)
+            result = run(["--explain", "CUST", "ascii", "By City", "out"], cwd=self.tmp,
+                         stderr=full)
         self.assertEqual((result.returncode, self.read_out()), (0, b".XG1\r\n"))
         os.remove(os.path.join(self.tmp, "out"))
         write_end = closed_pipe()  # as for "2>&1 | head -n1"
-        result = subprocess.run([MORLENT, "--explain", "CUST", "ascii", "By City", "out"],
-                                cwd=self.tmp, stderr=write_end, timeout=60)
+        result = run(["--explain", "CUST", "ascii", "By City", "out"], cwd=self.tmp,
+                     stderr=write_end)
         os.close(write_end)
         self.assertEqual((result.returncode, self.read_out()), (0, b".XG1\r\n"))
 
@@ -491,18 +584,134 @@ class Explain(TempDirTest):
             return None
 
 
+class WindowsOnly(TempDirTest):
+    """What Windows alone has: file attributes, drives, the raw command line,
+    the OEM code page, paths past 260 characters."""
+
+    MATCH = index_file(b"ascii", b"By City")
+
+    def setUp(self):
+        if not WINDOWS:
+            self.skipTest("only on Windows")
+        super().setUp()
+
+    def tool(self, *args):
+        """Runs the launcher's own commands; their status and output."""
+        result = run([], cmd=RUNNER + [LAUNCHER, *args])
+        return result.returncode, result.stdout
+
+    def attrib(self, which, name):
+        status, _ = self.tool("--attrib", which, os.path.join(self.tmp, name))
+        if status == 2:
+            self.skipTest("this file system keeps no DOS attributes")
+        self.assertEqual(status, 0)
+
+    def line(self, line):
+        """Runs morlent with a raw command line in self.tmp."""
+        return run([], cwd=self.tmp, cmd=launched(line))
+
+    def result_file(self, name="out.txt"):
+        with open(os.path.join(self.tmp, name), "rb") as f:
+            return f.read()
+
+    def test_hidden_and_system_files_are_never_listed(self):
+        write(os.path.join(self.tmp, "CUST.XG0"), self.MATCH)
+        write(os.path.join(self.tmp, "CUST.XG1"), self.MATCH)
+        self.attrib("h", "CUST.XG0")
+        self.attrib("s", "CUST.XG1")
+        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".X00\r\n")
+        self.attrib("n", "CUST.XG1")  # an ordinary file again: listed
+        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".XG1\r\n")
+
+    def test_read_only_result_file_gives_5(self):
+        if os.geteuid() == 0:
+            self.skipTest("under Wine as root the read-only attribute does not stop a write")
+        write(os.path.join(self.tmp, "out.txt"), b"kept")
+        self.attrib("r", "out.txt")
+        result = self.line('morlent CUST ascii "By City" out.txt')
+        self.assertEqual((result.returncode, result.stdout),
+                         (5, b"Runtime error 005 at 0002:0002.\r\n"))
+        self.assertEqual(self.result_file(), b"kept")
+
+    def test_missing_drive_or_folder(self):
+        # The system's own code: a missing folder is 3, a missing drive 3
+        # on Windows and 2 under Wine.
+        for out, codes in (("Q:\\out.txt", (2, 3)), ("no\\such\\out.txt", (3,))):
+            result = self.line('morlent Q:\\CUST ascii "By City" ' + out)
+            self.assertIn(result.returncode, codes, out)
+            self.assertEqual(result.stdout,
+                             b"Runtime error %03d at 0002:0002.\r\n" % result.returncode)
+        # The table on a missing drive is only no table.
+        self.assertEqual(self.line('morlent Q:\\CUST ascii "By City" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".X00\r\n")
+
+    def test_oem_code_page(self):
+        status, page = self.tool("--oemcp")
+        if page.strip() not in (b"437", b"850"):
+            self.skipTest("the bytes are those of OEM code page 437 or 850, not " + page.decode())
+        # The index file was written in the OEM code page, where e-acute is
+        # byte 130; the caller types the letter itself.
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"Caf\x82"))
+        write(os.path.join(self.tmp, "CUST.XG2"), index_file(b"ascii", b"Caf\xc3\xa9"))
+        write(os.path.join(self.tmp, "CUST.X\u00e9Z"), self.MATCH)
+        self.assertEqual(self.line('morlent CUST ascii "Caf\u00e9" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".XG1\r\n")
+        # A name's letters above 127 are answered in that code page too.
+        os.remove(os.path.join(self.tmp, "CUST.XG1"))
+        os.remove(os.path.join(self.tmp, "CUST.XG2"))
+        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".X\x82Z\r\n")
+
+    def test_raw_command_lines(self):
+        write(os.path.join(self.tmp, "CUST.XG1"), self.MATCH)
+        write(os.path.join(self.tmp, "CUST.XG2"), index_file(b"ascii", b"ByCity"))
+        cases = [
+            # (what a wrong answer would show, the line as typed, answer)
+            ("no blank is needed after the label", 'morlent CUST ascii "By City"out.txt',
+             b".XG1\r\n"),
+            ("tabs separate the words", 'morlent\tCUST\tascii\t"By City" out.txt',
+             b".XG1\r\n"),
+            ("a quoted program name holds blanks",
+             '"C:\\Program Files\\Morlent\\morlent.exe" CUST ascii "By City" out.txt',
+             b".XG1\r\n"),
+            ("a line without quotes, as PowerShell passes it, is rebuilt",
+             "morlent CUST ascii ByCity out.txt", b".XG2\r\n"),
+        ]
+        for fault, line, answer in cases:
+            with self.subTest(fault):
+                result = self.line(line)
+                self.assertEqual((result.returncode, self.result_file()), (0, answer))
+        # One double quote names no label: nothing is created or emptied.
+        os.remove(os.path.join(self.tmp, "out.txt"))
+        result = self.line('morlent "CUST.XG1')
+        self.assertEqual((result.returncode, result.stdout), (0, USAGE))
+        self.assertEqual(sorted(os.listdir(self.tmp)), ["CUST.XG1", "CUST.XG2"])
+
+    def test_paths_past_260_characters(self):
+        deep = os.path.join(*["d%02d" % i + "x" * 56 for i in range(6)])
+        os.makedirs(os.path.join(self.tmp, deep))
+        write(os.path.join(self.tmp, deep, "CUST.XG3"), self.MATCH)
+        where = deep.replace("/", "\\")
+        self.assertGreater(len(os.path.join(self.tmp, deep)), 300)
+        result = self.line('morlent %s\\CUST ascii "By City" %s\\out.txt' % (where, where))
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(self.result_file(os.path.join(deep, "out.txt")), b".XG3\r\n")
+
+
 class Installation(unittest.TestCase):
     SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
     def test_install_tree_holds_binary_and_manual_page(self):
+        only_on_linux(self, "the Windows build ships as a zip (scripts/release)")
         build = os.environ.get("MORLENT_BUILD_DIR")
         if not build:
             self.skipTest("MORLENT_BUILD_DIR not set")
         with tempfile.TemporaryDirectory() as prefix:
             subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                            stdout=subprocess.DEVNULL, timeout=120)
-            version = subprocess.run([os.path.join(prefix, "bin", "morlent"), "--version"],
-                                     stdout=subprocess.PIPE, check=True, timeout=60)
+            version = run([], cmd=command(["--version"], os.path.join(prefix, "bin", "morlent")))
             self.assertTrue(version.stdout.startswith(b"morlent "))
             page = os.path.join(prefix, "share", "man", "man1", "morlent.1.gz")
             with open(page, "rb") as f:
@@ -512,6 +721,7 @@ class Installation(unittest.TestCase):
                 self.assertEqual(gzip.decompress(packed), f.read())
 
     def test_debian_package_passes_lintian(self):
+        only_on_linux(self, "there is no Debian package for Windows")
         build = os.environ.get("MORLENT_BUILD_DIR")
         if not build:
             self.skipTest("MORLENT_BUILD_DIR not set")
@@ -532,13 +742,15 @@ class Installation(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stdout.decode())
 
     def test_manual_page_renders_without_warnings(self):
+        if EMULATED:
+            self.skipTest("the page is the same for every target; the native suite checks it")
         page = os.path.join(self.SOURCE, "docs", "morlent.1")
-        for command in (["groff", "-man", "-ww", "-z", page],
+        for check in (["groff", "-man", "-ww", "-z", page],
                         ["groff", "-t", "-man", "-ww", "-z", page],
                         ["mandoc", "-T", "lint", "-W", "warning", page]):
-            result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            result = subprocess.run(check, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                     timeout=60)
-            self.assertEqual(result.stdout, b"", command)
+            self.assertEqual(result.stdout, b"", check)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,3 @@
-#include "platform/text_output.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "front/help_text.h"
+#include "platform/text_output.h"
 
 namespace morlent {
 namespace {

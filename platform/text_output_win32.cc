@@ -1,0 +1,92 @@
+#include "platform/error_codes.h"
+#include "platform/run.h"
+#include "platform/text_output_system.h"
+#include "platform/win32_call.h"
+
+namespace morlent {
+
+const std::string_view kTextLineEnd = "\r\n";
+
+namespace {
+
+// A standard handle the process was started without is no handle: the
+// failure then shows at the step that writes, as on a closed descriptor.
+SystemHandle StandardHandle(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    return kNoHandle;
+  }
+  SetLastError(NO_ERROR);
+  if (GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+    return kNoHandle;
+  }
+  return FromHandle(handle);
+}
+
+}  // namespace
+
+TextFile& StandardOutput() {
+  static TextFile output{.handle = StandardHandle(STD_OUTPUT_HANDLE)};
+  return output;
+}
+
+TextFile& StandardError() {
+  static TextFile error{.handle = StandardHandle(STD_ERROR_HANDLE)};
+  return error;
+}
+
+bool IsCharacterDevice(TextFile& file) {
+  if (file.kind == FileKind::NotAskedYet) {
+    bool device = file.handle == kNoHandle || GetFileType(AsHandle(file.handle)) == FILE_TYPE_CHAR;
+    file.kind = device ? FileKind::CharacterDevice : FileKind::Other;
+  }
+  return file.kind == FileKind::CharacterDevice;
+}
+
+int CreateText(TextFile& file, const std::string& path) {
+  // Opened and then emptied rather than created anew, so that an existing
+  // file keeps its attributes, as when DOS empties it.
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return LastErrorCode();
+  }
+  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+    int code = LastErrorCode();
+    ::CloseHandle(handle);
+    return code;
+  }
+  file = TextFile{.handle = FromHandle(handle)};
+  return 0;
+}
+
+int WriteUnbuffered(TextFile& file, std::string_view text) {
+  if (text.empty()) {
+    return 0;
+  }
+  if (file.handle == kNoHandle) {
+    return kInvalidHandle;
+  }
+  while (!text.empty()) {
+    DWORD n = 0;
+    if (!WriteFile(AsHandle(file.handle), text.data(), static_cast<DWORD>(text.size()), &n,
+                   nullptr)) {
+      return LastErrorCode();
+    }
+    CheckInterrupt();
+    if (n == 0) {
+      // A device that takes fewer bytes than asked has not failed; a disk has.
+      return IsCharacterDevice(file) ? 0 : kDiskWriteError;
+    }
+    text.remove_prefix(n);
+  }
+  return 0;
+}
+
+int CloseTextHandle(TextFile& file) {
+  BOOL closed = ::CloseHandle(AsHandle(file.handle));
+  file.handle = kNoHandle;
+  return closed ? 0 : LastErrorCode();
+}
+
+}  // namespace morlent

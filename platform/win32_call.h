@@ -1,0 +1,37 @@
+// The helpers every Windows platform file uses around its system calls: the
+// conversions between the run's UTF-8 text and the wide calls, long paths,
+// and the error code of the last call.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/handle.h"
+
+namespace morlent {
+
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+
+// A system path as the wide calls take it, at any length: one of 260
+// characters or more is made absolute and given the \\?\ prefix.
+std::wstring WidePath(std::string_view path);
+
+inline HANDLE AsHandle(SystemHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+inline SystemHandle FromHandle(HANDLE handle) {
+  return handle == nullptr ? kNoHandle : reinterpret_cast<SystemHandle>(handle);
+}
+
+// The code for the error of the last call; ends the run when a keyboard
+// interrupt came in meanwhile.
+int LastErrorCode();
+
+}  // namespace morlent

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "check_index_fixture.h"
+
+namespace morlent {
+namespace {
+
+using testing::CheckIndexFileTest;
+namespace fs = std::filesystem;
+
+TEST_F(CheckIndexFileTest, NoRegularFileIsRead) {
+  fs::create_directory(dir_ / "dir.XG0");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.XG0").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.XG0");
+  fs::create_symlink("/proc/self/status", dir_ / "proc.XG0");
+  struct Case {
+    const char* fault;  // what a wrong verdict would show
+    const char* name;
+    Verdict want;
+  } cases[] = {
+      {"a directory is not read", "dir.XG0", Verdict::NotRegularFile},
+      {"a FIFO is neither read nor waited for", "fifo.XG0", Verdict::NotRegularFile},
+      {"a device is never read", "zero.XG0", Verdict::NotRegularFile},
+      {"a file that tells size 0 is not read", "proc.XG0", Verdict::TooShort},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<int>(Examine((dir_ / c.name).string())), static_cast<int>(c.want))
+        << c.fault;
+  }
+}
+
+TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {
+  std::string path = Write("CUST.XG0", 2048);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Root may write anything: the check runs as an unprivileged user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(2);
+    }
+    if (access(path.c_str(), W_OK) == 0) {
+      _exit(3);  // the case would prove nothing
+    }
+    _exit(Examine(path) == Verdict::MatchedForward ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: rejected, 2: cannot drop root, 3: still writable";
+}
+
+}  // namespace
+}  // namespace morlent

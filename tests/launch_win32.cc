@@ -1,0 +1,76 @@
+// Starts a program with a raw command line, as cmd.exe does, so that the
+// tests hand morlent.exe exactly what a caller types; then exits with the
+// program's exit status. It also does for the tests what they cannot do
+// from outside Wine.
+//   launch PROGRAM FILE        FILE holds the command line, in UTF-8
+//   launch --oemcp             prints the OEM code page
+//   launch --attrib ATTR PATH  sets a file's attributes: h, s, r or n
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+int Attrib(const char* which, const char* path) {
+  DWORD attributes = 0;
+  for (const char* c = which; *c != '\0'; ++c) {
+    attributes |= *c == 'h'   ? FILE_ATTRIBUTE_HIDDEN
+                  : *c == 's' ? FILE_ATTRIBUTE_SYSTEM
+                  : *c == 'r' ? FILE_ATTRIBUTE_READONLY
+                              : FILE_ATTRIBUTE_NORMAL;
+  }
+  if (!SetFileAttributesW(Wide(path).c_str(), attributes)) {
+    std::fprintf(stderr, "launch: cannot set attributes: error %lu\n", GetLastError());
+    return 1;
+  }
+  // 2: the file system does not keep them.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+  DWORD now = GetFileAttributesW(Wide(path).c_str());
+  return (now & kKept) == (attributes & kKept) ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--oemcp") {
+    std::printf("%u\n", GetOEMCP());
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "--attrib") {
+    return Attrib(argv[2], argv[3]);
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH\n");
+    return 125;
+  }
+  std::ifstream in(argv[2], std::ios::binary);
+  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::wstring commandLine = Wide(line);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(Wide(argv[1]).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    std::fprintf(stderr, "launch: cannot start %s: error %lu\n", argv[1], GetLastError());
+    return 126;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  return static_cast<int>(status);
+}
