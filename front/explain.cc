@@ -9,7 +9,12 @@ namespace morlent {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + EscapeForTerminal(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += EscapeForTerminal(text);
+  quoted += '"';
+  return quoted;
+}
 
 std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
   switch (j.verdict) {

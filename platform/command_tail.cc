@@ -1,6 +1,7 @@
 #include "platform/command_tail.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace morlent {
 
@@ -64,6 +65,53 @@ std::string TailFromCommandLine(std::string_view commandLine,
     return std::string(tail);
   }
   return BuildCommandTail(arguments.subspan(std::min(skippedArguments, arguments.size())));
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+  std::vector<std::string> arguments;
+  std::string_view rest = TailAfterProgramName(commandLine);
+  std::size_t i = 0;
+  for (;;) {
+    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) {
+      ++i;
+    }
+    if (i == rest.size()) {
+      return arguments;
+    }
+    std::string argument;
+    int quotes = 0;  // 1 within a quoted part
+    while (i < rest.size() && (quotes != 0 || (rest[i] != ' ' && rest[i] != '\t'))) {
+      std::size_t backslashes = 0;
+      while (i < rest.size() && rest[i] == '\\') {
+        ++backslashes;
+        ++i;
+      }
+      if (i == rest.size() || rest[i] != '"') {
+        argument.append(backslashes, '\\');
+        if (i < rest.size() && backslashes == 0) {
+          argument += rest[i++];
+        }
+        continue;
+      }
+      argument.append(backslashes / 2, '\\');
+      if (backslashes % 2 == 1) {
+        argument += '"';
+        ++i;
+        continue;
+      }
+      ++quotes;
+      for (++i; i < rest.size() && rest[i] == '"'; ++i) {
+        if (++quotes == 3) {
+          argument += '"';
+          quotes = 0;
+        }
+      }
+      if (quotes == 2) {
+        quotes = 0;
+      }
+    }
+    arguments.push_back(std::move(argument));
+  }
 }
 
 std::string GetParameter(std::string_view tail, int n) {

@@ -8,14 +8,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morlent {
 
 // Keeps the program's arguments (Windows reads its own command line).
 void TakeCommandLine(int argc, char** argv);
 
-// The program arguments after its name; on Windows split as
-// CommandLineToArgvW splits them, and in UTF-8.
+// The program arguments after its name; on Windows split from the command
+// line as SplitCommandLine does, in UTF-8.
 std::span<const std::string_view> ProgramArguments();
 
 // The tail of this run, the first skippedArguments arguments left out (the
@@ -38,6 +39,13 @@ std::string_view TailAfterProgramName(std::string_view commandLine);
 std::string TailFromCommandLine(std::string_view commandLine,
                                 std::span<const std::string_view> arguments,
                                 std::size_t skippedArguments);
+
+// The arguments after the program's name, split as CommandLineToArgvW
+// splits a Windows command line: blanks and tabs outside double quotes
+// separate them; 2n backslashes before a double quote give n and the quote
+// opens or closes a quoted part, 2n + 1 give n and a literal quote; within a
+// run of quotes every third is a literal one.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // The n-th word of tail, counting from 1; empty when there are fewer. Every
 // byte of code 32 or below separates words.

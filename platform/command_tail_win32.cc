@@ -3,8 +3,6 @@
 
 #include "platform/command_tail.h"
 #include "platform/win32_call.h"
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 namespace morlent {
 
@@ -16,13 +14,9 @@ std::vector<std::string_view> arguments;
 }  // namespace
 
 void TakeCommandLine(int /*argc*/, char** /*argv*/) {
-  int count = 0;
-  LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
-  texts.clear();
-  for (int i = 1; split != nullptr && i < count; ++i) {
-    texts.push_back(Utf8FromWide(split[i]));
-  }
-  LocalFree(split);
+  // Split here rather than by shell32, whose loading would cost more than
+  // the whole run.
+  texts = SplitCommandLine(Utf8FromWide(GetCommandLineW()));
   arguments.assign(texts.begin(), texts.end());
 }
 

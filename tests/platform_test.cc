@@ -93,6 +93,27 @@ TEST(TailFromCommandLine, RawTailAfterTheProgramName) {
   }
 }
 
+TEST(SplitCommandLine, WindowsArgumentRules) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    std::string_view line;
+    Args args;
+  } cases[] = {
+      {"prog \"abc\" d e", {"abc", "d", "e"}},
+      {"prog a\\\\\\b d\"e f\"g h", {"a\\\\\\b", "de fg", "h"}},  // lone backslashes stay
+      {"prog a\\\\\\\"b c d", {"a\\\"b", "c", "d"}},              // 2n + 1: a literal quote
+      {"prog a\\\\\\\\\"b c\" d e", {"a\\\\b c", "d", "e"}},      // 2n: the quote opens
+      {"prog \"a\"\"b\"", {"a\"b"}},  // a third quote in a run is a literal one
+      {"prog \"\"", {""}},            // an empty argument
+      {"prog \t \t", {}},
+      {"\"C:\\Program Files\\m.exe\" --help", {"--help"}},  // the name as the tail takes it
+      {"prog\tT\ts", {"T", "s"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+  }
+}
+
 TEST(RunErrorReport, Format) {
   EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate).View(),
             "Runtime error 003 at 0002:0002.\r\n");
