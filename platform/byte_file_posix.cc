@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/byte_file.h"
+#include "platform/byte_file_system.h"
 #include "platform/error_codes.h"
 #include "platform/posix_call.h"
 
@@ -43,28 +44,12 @@ long long RegularFileSize(ByteFile& file) {
   return S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
 }
 
-std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return 0;
+long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
+  ssize_t n = RetryOnInterrupt([&] { return read(Fd(file), data, size); });
+  if (n == -1) {
+    KeepFailure(file, errno);
   }
-  std::size_t got = 0;
-  while (got < buffer.size()) {
-    ssize_t n =
-        RetryOnInterrupt([&] { return read(Fd(file), buffer.data() + got, buffer.size() - got); });
-    if (n == -1) {
-      KeepFailure(file, errno);
-      return got;
-    }
-    if (n == 0) {
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  if (got < buffer.size()) {
-    file.pendingFailure = kShortRead;
-  }
-  return got;
+  return n;
 }
 
 int CloseByteFile(ByteFile& file) {

@@ -1,4 +1,5 @@
 #include "platform/byte_file.h"
+#include "platform/byte_file_system.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
 #include "platform/win32_call.h"
@@ -47,30 +48,14 @@ long long RegularFileSize(ByteFile& file) {
                                 info.nFileSizeLow);
 }
 
-std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return 0;
+long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(file.handle), data, static_cast<DWORD>(size), &n, nullptr)) {
+    KeepFailure(file);
+    return -1;
   }
-  std::size_t got = 0;
-  while (got < buffer.size()) {
-    DWORD n = 0;
-    BOOL done = ReadFile(AsHandle(file.handle), buffer.data() + got,
-                         static_cast<DWORD>(buffer.size() - got), &n, nullptr);
-    if (!done) {
-      KeepFailure(file);
-      return got;
-    }
-    CheckInterrupt();
-    if (n == 0) {
-      break;
-    }
-    got += n;
-  }
-  if (got < buffer.size()) {
-    file.pendingFailure = kShortRead;
-  }
-  return got;
+  CheckInterrupt();
+  return n;
 }
 
 int CloseByteFile(ByteFile& file) {

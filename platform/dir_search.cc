@@ -27,6 +27,20 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
 
 DirSearch::~DirSearch() { Close(); }
 
+void DirSearch::Restart(std::string_view tableName) {
+  Close();
+  name_.clear();
+  kind_ = EntryKind::NotRegularFile;
+  tableName_ = tableName;
+}
+
+// No entry is current once the listing has ended.
+int DirSearch::Exhausted(int status) {
+  name_.clear();
+  kind_ = EntryKind::NotRegularFile;
+  return status;
+}
+
 bool DirSearch::Take(std::string_view name, EntryKind kind) {
   if (!MatchesTableName(name, tableName_)) {
     return false;

@@ -42,6 +42,10 @@ class DirSearch {
 
  private:
   int Advance(int noneStatus);
+  // Ends any search before and starts anew for tableName.
+  void Restart(std::string_view tableName);
+  // Returns status with no entry current: the listing has ended.
+  int Exhausted(int status);
   // Takes the entry the system listed when it belongs to the table.
   bool Take(std::string_view name, EntryKind kind);
   void Close();

@@ -39,10 +39,7 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Close();
-  name_.clear();
-  kind_ = EntryKind::NotRegularFile;
-  tableName_ = tableName;
+  Restart(tableName);
   int fd = RetryOnInterrupt([&] {
     return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   });
@@ -80,9 +77,7 @@ int DirSearch::Advance(int noneStatus) {
     int saved = errno;
     CheckInterrupt();
     if (entry == nullptr) {
-      name_.clear();
-      kind_ = EntryKind::NotRegularFile;
-      return saved != 0 ? ListingFailure(saved) : noneStatus;
+      return Exhausted(saved != 0 ? ListingFailure(saved) : noneStatus);
     }
     std::string_view name(entry->d_name);
     if (name.front() != '.' && Take(name, KindOf(*entry))) {

@@ -27,10 +27,7 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Close();
-  name_.clear();
-  kind_ = EntryKind::NotRegularFile;
-  tableName_ = tableName;
+  Restart(tableName);
   // Every entry, in the file system's own order; the table's are picked
   // out by the same rule as on any other system.
   WIN32_FIND_DATAW found{};
@@ -59,9 +56,7 @@ int DirSearch::Advance(int noneStatus) {
     if (!FindNextFileW(static_cast<HANDLE>(handle_), &found)) {
       bool end = GetLastError() == ERROR_NO_MORE_FILES;
       int code = ListingFailure();
-      name_.clear();
-      kind_ = EntryKind::NotRegularFile;
-      return end ? noneStatus : code;
+      return Exhausted(end ? noneStatus : code);
     }
     CheckInterrupt();
     if ((found.dwFileAttributes & kNeverListed) == 0 &&

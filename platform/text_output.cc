@@ -1,5 +1,6 @@
 #include "platform/text_output.h"
 
+#include "platform/error_codes.h"
 #include "platform/text_output_system.h"
 
 namespace morlent {
@@ -35,6 +36,21 @@ int WriteLine(TextFile& file, std::string_view text) {
 int FlushText(TextFile& file) {
   int code = WriteUnbuffered(file, std::string_view(file.buffer.data(), file.used));
   file.used = 0;
+  return code;
+}
+
+int WriteUnbuffered(TextFile& file, std::string_view text) {
+  if (text.empty()) {
+    return 0;
+  }
+  if (file.handle == kNoHandle) {
+    return kInvalidHandle;
+  }
+  int code = WriteWhole(file, text);
+  if (code == kNothingTaken) {
+    // A device that takes fewer bytes than asked has not failed; a disk has.
+    return IsCharacterDevice(file) ? 0 : kDiskWriteError;
+  }
   return code;
 }
 

@@ -41,17 +41,10 @@ int CreateText(TextFile& file, const std::string& path) {
   return 0;
 }
 
-int WriteUnbuffered(TextFile& file, std::string_view text) {
-  if (text.empty()) {
-    return 0;
-  }
-  if (file.handle == kNoHandle) {
-    return kInvalidHandle;
-  }
+int WriteWhole(TextFile& file, std::string_view text) {
   int failed = WriteAll(static_cast<int>(file.handle), text);
   if (failed == kNothingWritten) {
-    // A device that takes fewer bytes than asked has not failed; a disk has.
-    return IsCharacterDevice(file) ? 0 : kDiskWriteError;
+    return kNothingTaken;
   }
   return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
 }

@@ -10,6 +10,13 @@ namespace morlent {
 // the step that wrote.
 bool IsCharacterDevice(TextFile& file);
 
+// A write that stored nothing although it did not fail.
+inline constexpr int kNothingTaken = -1;
+
+// Writes all of text to the file's handle: 0, the error code of the write
+// that failed, or kNothingTaken.
+int WriteWhole(TextFile& file, std::string_view text);
+
 // Closes the file's handle; 0 or the error code.
 int CloseTextHandle(TextFile& file);
 

@@ -60,13 +60,7 @@ int CreateText(TextFile& file, const std::string& path) {
   return 0;
 }
 
-int WriteUnbuffered(TextFile& file, std::string_view text) {
-  if (text.empty()) {
-    return 0;
-  }
-  if (file.handle == kNoHandle) {
-    return kInvalidHandle;
-  }
+int WriteWhole(TextFile& file, std::string_view text) {
   while (!text.empty()) {
     DWORD n = 0;
     if (!WriteFile(AsHandle(file.handle), text.data(), static_cast<DWORD>(text.size()), &n,
@@ -75,8 +69,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
     }
     CheckInterrupt();
     if (n == 0) {
-      // A device that takes fewer bytes than asked has not failed; a disk has.
-      return IsCharacterDevice(file) ? 0 : kDiskWriteError;
+      return kNothingTaken;
     }
     text.remove_prefix(n);
   }

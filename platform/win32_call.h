@@ -25,7 +25,11 @@ std::string Utf8FromWide(std::wstring_view text);
 // characters or more is made absolute and given the \\?\ prefix.
 std::wstring WidePath(std::string_view path);
 
-inline HANDLE AsHandle(SystemHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+// A HANDLE is kept as an integer so that the records above need no system
+// header; turning it back costs nothing worth keeping a pointer for.
+inline HANDLE AsHandle(SystemHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
 inline SystemHandle FromHandle(HANDLE handle) {
   return handle == nullptr ? kNoHandle : reinterpret_cast<SystemHandle>(handle);
 }

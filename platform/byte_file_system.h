@@ -1,0 +1,14 @@
+// What byte-file access takes from each system; only its own files use it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/byte_file.h"
+
+namespace morlent {
+
+// One read of up to size bytes: how many came (0 at the end of the file), or
+// -1 with the failure left pending.
+long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size);
+
+}  // namespace morlent
