@@ -5,6 +5,7 @@
 //   launch PROGRAM FILE        FILE holds the command line, in UTF-8
 //   launch --oemcp             prints the OEM code page
 //   launch --attrib ATTR PATH  sets a file's attributes: h, s, r or n
+//   launch --list DIR          prints DIR's names in the order Windows lists them
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +41,23 @@ int Attrib(const char* which, const char* path) {
   return (now & kKept) == (attributes & kKept) ? 0 : 2;
 }
 
+int List(const char* dir) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW((Wide(dir) + L"\\*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    return 1;
+  }
+  do {
+    int length = WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, nullptr, 0, nullptr, nullptr);
+    std::string name(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name.data(), length, nullptr, nullptr);
+    std::printf("%s\n", name.c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +65,15 @@ int main(int argc, char** argv) {
     std::printf("%u\n", GetOEMCP());
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--list") {
+    return List(argv[2]);
+  }
   if (argc == 4 && std::string(argv[1]) == "--attrib") {
     return Attrib(argv[2], argv[3]);
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH\n");
+    std::fprintf(stderr,
+                 "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH | --list DIR\n");
     return 125;
   }
   std::ifstream in(argv[2], std::ios::binary);

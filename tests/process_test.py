@@ -51,6 +51,15 @@ def launched(line, binary=None):
     return RUNNER + [LAUNCHER, binary or MORLENT, path]
 
 
+def listing(folder):
+    """The names of folder in the order the target's directory search lists
+    them: readdir's on Linux, FindFirstFileExW's on Windows."""
+    if not WINDOWS:
+        return os.listdir(folder)
+    result = run([], cmd=RUNNER + [LAUNCHER, "--list", folder])
+    return [n for n in result.stdout.decode().splitlines() if n not in (".", "..")]
+
+
 def command(args, binary=None, user=None):
     """The command that runs morlent with these arguments on the target; user
     is a prefix that runs it as another user."""
@@ -241,7 +250,7 @@ class Lookup(TempDirTest):
         names = ["CUST.XG%d" % i for i in range(8)]
         for name in names:
             write(self.path(name), index_file(b"ascii", b"By City"))
-        first = [n for n in os.listdir(self.tmp) if n in names][0]
+        first = [n for n in listing(self.tmp) if n in names][0]
         self.assertEqual(self.lookup("CUST"), first[4:].encode() + b"\r\n")
 
     def test_links_to_files_count_links_to_directories_do_not(self):
