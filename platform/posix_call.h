@@ -1,10 +1,8 @@
 // The helpers every POSIX platform file uses around its system calls: the
-// retry after an interrupted call, the one close, the one write loop.
+// retry after an interrupted call and the one close.
 #pragma once
 
 #include <cerrno>
-#include <cstddef>
-#include <string_view>
 
 #include "platform/run.h"
 
@@ -28,12 +26,5 @@ auto RetryOnInterrupt(Call call) {
 // Closes fd once: close is never retried, since the descriptor is released
 // whatever it returns. 0, or the error number (EINTR is no failure).
 int CloseWithoutRetry(int fd);
-
-// A write that stored nothing although it did not fail.
-inline constexpr int kNothingWritten = -1;
-
-// Writes all of bytes to fd: 0, the error number of the write that failed,
-// or kNothingWritten.
-int WriteAll(int fd, std::string_view bytes);
 
 }  // namespace morlent

@@ -42,11 +42,18 @@ int CreateText(TextFile& file, const std::string& path) {
 }
 
 int WriteWhole(TextFile& file, std::string_view text) {
-  int failed = WriteAll(static_cast<int>(file.handle), text);
-  if (failed == kNothingWritten) {
-    return kNothingTaken;
+  while (!text.empty()) {
+    ssize_t n = RetryOnInterrupt(
+        [&] { return write(static_cast<int>(file.handle), text.data(), text.size()); });
+    if (n == -1) {
+      return ErrorCodeFor(errno, Direction::Writing);
+    }
+    if (n == 0) {
+      return kNothingTaken;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
+  return 0;
 }
 
 int CloseTextHandle(TextFile& file) {
