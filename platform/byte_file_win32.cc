@@ -58,10 +58,6 @@ long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
   return n;
 }
 
-int CloseByteFile(ByteFile& file) {
-  BOOL closed = ::CloseHandle(AsHandle(file.handle));
-  file.handle = kNoHandle;
-  return closed ? 0 : LastErrorCode();
-}
+int CloseByteFile(ByteFile& file) { return CloseSystemHandle(file.handle); }
 
 }  // namespace morlent

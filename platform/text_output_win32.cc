@@ -76,10 +76,6 @@ int WriteWhole(TextFile& file, std::string_view text) {
   return 0;
 }
 
-int CloseTextHandle(TextFile& file) {
-  BOOL closed = ::CloseHandle(AsHandle(file.handle));
-  file.handle = kNoHandle;
-  return closed ? 0 : LastErrorCode();
-}
+int CloseTextHandle(TextFile& file) { return CloseSystemHandle(file.handle); }
 
 }  // namespace morlent

@@ -52,4 +52,10 @@ int LastErrorCode() {
   return ErrorCodeFor(static_cast<int>(error), Direction::Reading);
 }
 
+int CloseSystemHandle(SystemHandle& handle) {
+  BOOL closed = ::CloseHandle(AsHandle(handle));
+  handle = kNoHandle;
+  return closed ? 0 : LastErrorCode();
+}
+
 }  // namespace morlent

@@ -38,4 +38,7 @@ inline SystemHandle FromHandle(HANDLE handle) {
 // interrupt came in meanwhile.
 int LastErrorCode();
 
+// Closes handle and leaves no handle in its place: 0 or the error code.
+int CloseSystemHandle(SystemHandle& handle);
+
 }  // namespace morlent
