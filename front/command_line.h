@@ -1,9 +1,12 @@
-// The command line: the grammar that turns the command tail into LookupArgs,
-// and the usage line for a tail that asks nothing.
+// The command line: the options, and the reading that turns the caller's
+// items into LookupArgs, or asks for the usage line when they name no label.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/command_tail.h"
 
 namespace morlent {
 
@@ -16,15 +19,44 @@ struct LookupArgs {
   std::string OutputFile;  // outer blanks removed; empty means standard output
 };
 
+// The leading options of a lookup.
+struct Options {
+  bool explain = false;  // --explain: tell what became of each file
+};
+
+enum class Action { Lookup, Usage, Help, Version };
+
+struct Request {
+  Action action = Action::Usage;
+  Options options;
+  LookupArgs args;  // filled for a lookup
+};
+
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
-// Fills args from tail; false when the tail asks for the usage line instead:
-// it holds fewer than two double quotes, so names no label (an empty tail
-// among them).
-bool ParseCommandTail(std::string_view tail, LookupArgs& args);
+// What the command line asks. --help and --version count only as the sole
+// argument; the options are the leading arguments the program knows, and
+// the first other argument begins the items. With no double quote among
+// them, the items are the arguments whole (fewer than three ask for the
+// usage line). A Windows tail with double quotes is read by the DOS grammar
+// (ReadTail) when it is shaped as DOS callers typed it, else from its
+// arguments when they give three items; a Linux caller who quoted by hand
+// has the arguments joined with blanks and read by the grammar.
+Request ReadCommandLine(const CommandLine& line);
 
-// Parses tail; when it asks for the usage line, prints it and returns false.
-bool ParseCommandLine(std::string_view tail, LookupArgs& args);
+// The DOS grammar: the table and the sort order are the first two words,
+// the label lies between the first two double quotes, the result file is
+// what follows. False when the tail holds fewer than two double quotes, so
+// names no label (an empty tail among them).
+bool ReadTail(std::string_view tail, LookupArgs& args);
+
+// The items whole: table, sort order, label, and the rest, joined with
+// blanks, as the result file. False for fewer than three.
+bool ReadItems(std::span<const std::string> items, LookupArgs& args);
+
+// Reads the command line; prints the usage line, the help text or the
+// version and returns false when it asks for one, true for a lookup.
+bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& options);
 
 }  // namespace morlent

@@ -87,8 +87,8 @@ SearchTrace ExplainTrace(const LookupArgs& args) {
   return [&args](const SearchStep& step) { WriteTraceLine(DescribeSearchStep(step, args)); };
 }
 
-SearchEndReport ExplainEnd(const LookupArgs& args) {
-  return [&args](const SearchResult& result) { WriteTraceLine(DescribeSearchEnd(result, args)); };
+void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args) {
+  WriteTraceLine(DescribeSearchEnd(result, args));
 }
 
 }  // namespace morlent

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "front/command_line.h"
-#include "front/result.h"
 #include "index/search.h"
 
 namespace morlent {
@@ -16,9 +15,10 @@ std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args);
 // The closing line of the trace when no candidate passed; empty otherwise.
 std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args);
 
-// A trace that writes each step's line to standard error, and the report of
-// the search's end that writes the closing line there.
+// A trace that writes each step's line to standard error.
 SearchTrace ExplainTrace(const LookupArgs& args);
-SearchEndReport ExplainEnd(const LookupArgs& args);
+
+// Writes the closing line, if any, to standard error.
+void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args);
 
 }  // namespace morlent

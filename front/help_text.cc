@@ -3,8 +3,7 @@
 namespace morlent {
 
 const std::string_view kHelpText =
-    "Usage: morlent TABLE SORTORDER LABEL OUTPUTFILE\n"
-    "       morlent --explain TABLE SORTORDER LABEL OUTPUTFILE\n"
+    "Usage: morlent [--explain] TABLE SORTORDER LABEL [OUTPUTFILE]\n"
     "       morlent --help | --version\n"
     "\n"
     "Find which index file of a table was built under LABEL for SORTORDER.\n"
@@ -14,9 +13,11 @@ const std::string_view kHelpText =
     "(such as .XG1); their header blocks are checked in directory order.\n"
     "SORTORDER and LABEL are compared without regard to ASCII letter case.\n"
     "\n"
-    "The third argument is the label: it is put between double quotes on the\n"
-    "command line that morlent reads, so it may hold blanks. If any argument\n"
-    "holds a double quote, the arguments are only joined with blanks.\n"
+    "Each argument is one item, blanks and all: quote a path or a label that\n"
+    "holds blanks as your shell wants it. A line typed as DOS read it, or\n"
+    "passed whole as one argument, is read as DOS read it: TABLE and SORTORDER\n"
+    "are its first two words, LABEL lies between its first two double quotes,\n"
+    "OUTPUTFILE is what follows (double quotes around it are dropped).\n"
     "\n"
     "OUTPUTFILE is created or emptied and receives one line: the extension of\n"
     "the first matching index file, or \".X00\" when none matches, then CR LF.\n"
@@ -26,7 +27,7 @@ const std::string_view kHelpText =
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
     "otherwise the code of a failed output step, after a report such as\n"
-    "\"Runtime error 003 at 0002:0002.\" (see morlent(1)).\n";
+    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }
 

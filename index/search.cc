@@ -25,7 +25,8 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     SearchStep step{.name = search.Name()};
     // The name is judged, and answered, in the header's character set.
     std::string headerName = HeaderText(step.name);
-    step.candidate = IsCandidateExtension(SplitFileName(headerName).ext);
+    std::string_view ext = SplitFileName(headerName).ext;
+    step.candidate = IsCandidateExtension(ext);
     HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
       // The open file is what the check trusts; only an entry the listing
@@ -42,6 +43,8 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       trace(step);
     }
     if (judgement.Matched()) {
+      result.extension = ext;
+      UpperCaseAscii(result.extension);
       result.foundName = std::move(headerName);
       UpperCaseAscii(result.foundName);
       break;

@@ -24,6 +24,7 @@ using SearchTrace = std::function<void(const SearchStep&)>;
 
 struct SearchResult {
   std::string foundName;  // upper-cased; empty when no candidate passed
+  std::string extension;  // of foundName, its dot included
   int status = 0;         // of the directory search: 0 when one passed
 };
 

@@ -1,3 +1,4 @@
+#include "platform/ascii.h"
 #include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
@@ -10,6 +11,36 @@ namespace {
 // The entries a DOS search with the archive mask never lists.
 constexpr DWORD kNeverListed =
     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// A table named by the short name of its .db file (CUSTOM~1, as old batch
+// jobs still write it) is the table of the long name, since the listing
+// matches long names. The index files' own short names are no guide: a "~1"
+// is chosen per file, so CUSTOM~1.XG1 may belong to another table.
+std::string LongTableName(const std::string& dir, std::string_view tableName) {
+  std::string name(tableName);
+  if (name.find('~') == std::string::npos || name.find_first_of("*?") != std::string::npos) {
+    return name;
+  }
+  std::wstring path = WidePath(dir + name + ".db");
+  DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) {
+    return name;  // no such .db file: the name is taken as typed
+  }
+  std::wstring full(size, L'\0');
+  DWORD length = GetLongPathNameW(path.c_str(), full.data(), size);
+  if (length == 0 || length >= size) {
+    return name;
+  }
+  full.resize(length);
+  std::string longName = Utf8FromWide(full.substr(full.find_last_of(L"\\/:") + 1));
+  std::string end = longName.size() >= 3 ? longName.substr(longName.size() - 3) : "";
+  UpperCaseAscii(end);
+  if (end != ".DB") {
+    return name;
+  }
+  longName.resize(longName.size() - 3);
+  return longName;
+}
 
 int ListingFailure() {
   int code = LastErrorCode();
@@ -27,7 +58,7 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Restart(tableName);
+  Restart(LongTableName(dir, tableName));
   // Every entry, in the file system's own order; the table's are picked
   // out by the same rule as on any other system.
   WIN32_FIND_DATAW found{};

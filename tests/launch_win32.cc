@@ -6,6 +6,7 @@
 //   launch --oemcp             prints the OEM code page
 //   launch --attrib ATTR PATH  sets a file's attributes: h, s, r or n
 //   launch --list DIR          prints DIR's names in the order Windows lists them
+//   launch --short PATH        prints the 8.3 short name of PATH's last part
 #include <windows.h>
 
 #include <cstdio>
@@ -58,6 +59,23 @@ int List(const char* dir) {
   return 0;
 }
 
+int Short(const char* path) {
+  std::wstring wide = Wide(path);
+  wchar_t buffer[MAX_PATH];
+  DWORD length = GetShortPathNameW(wide.c_str(), buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    std::fprintf(stderr, "launch: no short name: error %lu\n", GetLastError());
+    return 1;
+  }
+  std::wstring shortPath(buffer, length);
+  std::wstring last = shortPath.substr(shortPath.find_last_of(L"\\/") + 1);
+  int size = WideCharToMultiByte(CP_UTF8, 0, last.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string name(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, last.c_str(), -1, name.data(), size, nullptr, nullptr);
+  std::printf("%s\n", name.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,12 +86,16 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--list") {
     return List(argv[2]);
   }
+  if (argc == 3 && std::string(argv[1]) == "--short") {
+    return Short(argv[2]);
+  }
   if (argc == 4 && std::string(argv[1]) == "--attrib") {
     return Attrib(argv[2], argv[3]);
   }
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH | --list DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH | --list DIR | --short PATH\n");
     return 125;
   }
   std::ifstream in(argv[2], std::ios::binary);

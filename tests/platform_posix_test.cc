@@ -55,10 +55,10 @@ TEST(ErrorCodeFor, Table) {
   }
 }
 
-TEST(ParseCommandTail, DriveLetterIsPartOfTheName) {
+TEST(ReadTail, DriveLetterIsPartOfTheName) {
   // Linux has no drives: "C:" is two bytes of a name.
   LookupArgs got;
-  ASSERT_TRUE(ParseCommandTail(" C:CUST s \"L\" o", got));
+  ASSERT_TRUE(ReadTail(" C:CUST s \"L\" o", got));
   EXPECT_EQ(got.TableDir, "");
   EXPECT_EQ(got.TableName, "C:CUST");
 }

@@ -41,56 +41,28 @@ TEST(GetParameter, Words) {
   }
 }
 
-TEST(BuildCommandTail, QuotesTheThirdArgument) {
-  using Args = std::vector<std::string_view>;
+TEST(TailAfterProgramName, RawTail) {
   struct Case {
-    Args args;
-    std::string_view tail;
+    std::string_view line, tail;
   } cases[] = {
-      {{}, ""},
-      {{"/data/CUST.db", "ascii", "By City", "out.txt"},
-       " /data/CUST.db ascii \"By City\" out.txt"},
-      {{"CUST", "ascii"}, " CUST ascii"},  // fewer than three: nothing quoted
-      {{"CUST", "ascii", "L"}, " CUST ascii \"L\""},
-      {{"C", "s", "L", "o", "x"}, " C s \"L\" o x"},  // further arguments after a blank
-      {{"C", "s", "\"L\"", "o"}, " C s \"L\" o"},     // caller quoted: joined only
-      {{"C", "s \"L\" o"}, " C s \"L\" o"},
-      {{"", "s", "L", "o"}, "  s \"L\" o"},  // an empty argument stays empty
+      // What cmd.exe hands over, leading blank and inner tabs kept.
+      {"morlent CUST ascii \"By City\" out", " CUST ascii \"By City\" out"},
+      {"morlent\tCUST\t\"L\"  o", "\tCUST\t\"L\"  o"},
+      // A quoted name ends at its closing quote, blanks inside it included.
+      {"\"C:\\Program Files\\morlent.exe\" T s \"L\" o", " T s \"L\" o"},
+      {"\"morlent\"T s \"L\" o", "T s \"L\" o"},
+      {"morlent", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildCommandTail(c.args), c.tail);
+    EXPECT_EQ(TailAfterProgramName(c.line), c.tail) << c.line;
   }
 }
 
-TEST(TailFromCommandLine, RawTailAfterTheProgramName) {
-  using Args = std::vector<std::string_view>;
-  struct Case {
-    std::string_view line;
-    Args args;  // as CommandLineToArgvW splits the line, name left out
-    std::size_t skipped;
-    std::string_view tail;
-  } cases[] = {
-      // What cmd.exe hands over, leading blank and inner tabs kept.
-      {"morlent CUST ascii \"By City\" out",
-       {"CUST", "ascii", "By City", "out"},
-       0,
-       " CUST ascii \"By City\" out"},
-      {"morlent\tCUST\t\"L\"  o", {"CUST", "L", "o"}, 0, "\tCUST\t\"L\"  o"},
-      // A quoted name ends at its closing quote, blanks inside it included.
-      {"\"C:\\Program Files\\morlent.exe\" T s \"L\" o", {"T", "s", "L", "o"}, 0, " T s \"L\" o"},
-      {"\"morlent\"T s \"L\" o", {"T", "s", "L", "o"}, 0, "T s \"L\" o"},
-      {"morlent", {}, 0, ""},
-      // The options word is left out, the blank before the rest kept.
-      {"morlent --explain T s \"L\" o", {"--explain", "T", "s", "L", "o"}, 1, " T s \"L\" o"},
-      // No double quote at all: the caller's shell dropped them; rebuilt.
-      {"morlent T s ByCity o", {"T", "s", "ByCity", "o"}, 0, " T s \"ByCity\" o"},
-      {"morlent --explain T s L o", {"--explain", "T", "s", "L", "o"}, 1, " T s \"L\" o"},
-      // One quote is the caller's own: kept, and the parse then asks for usage.
-      {"morlent T s \"L o", {"T", "s", "L o"}, 0, " T s \"L o"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TailFromCommandLine(c.line, c.args, c.skipped), c.tail) << c.line;
-  }
+TEST(SkipParameters, LeavesTheSeparatorBeforeTheRest) {
+  EXPECT_EQ(SkipParameters(" --explain T s \"L\" o", 1), " T s \"L\" o");
+  EXPECT_EQ(SkipParameters("\t a\tb ", 2), " ");
+  EXPECT_EQ(SkipParameters(" a", 3), "");
+  EXPECT_EQ(SkipParameters(" a b", 0), " a b");
 }
 
 TEST(SplitCommandLine, WindowsArgumentRules) {

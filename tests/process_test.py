@@ -35,12 +35,16 @@ atexit.register(shutil.rmtree, LINES, True)
 
 def typed_line(args):
     """The command line a cmd.exe user types for these arguments: the label,
-    the third, between double quotes, unless an argument holds one already."""
+    the third, between double quotes, and so any item that is empty or holds
+    a blank, unless an argument holds a double quote already."""
     options = args[:1] if args[:1] == ["--explain"] else []
     lookup = args[len(options):]
     quoted = any('"' in a for a in lookup)
-    return " ".join(["morlent"] + options) + "".join(
-        ' "%s"' % a if i == 2 and not quoted else " " + a for i, a in enumerate(lookup))
+
+    def typed(i, a):
+        wrap = not quoted and (i == 2 or a == "" or " " in a or "\t" in a)
+        return ' "%s"' % a if wrap else " " + a
+    return " ".join(["morlent"] + options) + "".join(typed(i, a) for i, a in enumerate(lookup))
 
 
 def launched(line, binary=None):
@@ -111,9 +115,11 @@ class UsageLine(unittest.TestCase):
             table = os.path.join(tmp, "CUST.db")
             with open(table, "wb") as f:
                 f.write(b"table data")
-            for args in (["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], [" "],
-                         ['"CUST.db'], ['x"', "CUST.db"], ["CUST", 'ascii "By City'],
-                         ["--help", "CUST.db"]):
+            # On Windows a blank item is typed as " ", which the DOS reading
+            # takes for a label of one blank.
+            calls = [["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], ['"CUST.db'],
+                     ['x"', "CUST.db"], ["CUST", 'ascii "By City'], ["--help", "CUST.db"]]
+            for args in calls + ([] if WINDOWS else [[" "]]):
                 result = run(args, cwd=tmp)
                 self.assertEqual((result.returncode, result.stdout), (0, USAGE), args)
             self.assertEqual(sorted(os.listdir(tmp)), ["CUST.db"])
@@ -304,6 +310,127 @@ class Lookup(TempDirTest):
         self.assertEqual((result.returncode, result.stdout), (0, b".XG1\r\n"))
 
 
+class Callers(TempDirTest):
+    """Every kind of caller's command line names the items it meant: a path
+    with blanks, an empty item, a quoted result path, the whole line as one
+    argument, the argument lists of Python, .NET and PowerShell, and the
+    lines typed for DOS."""
+
+    def setUp(self):
+        super().setUp()
+        for folder in ("Data", "My Data"):
+            os.mkdir(os.path.join(self.tmp, folder))
+            for name, data in (("CUST.db", b"rows"),
+                               ("CUST.XG0", index_file(b"ascii", b"By Name")),
+                               ("CUST.XG1", index_file(b"ascii", b"By City")),
+                               ("CUST.XG2", index_file(b"ascii", b"ByCity")),
+                               # Found for an empty sort order: its label is
+                               # the string after the name strings.
+                               ("CUST.XG3", header_block(strings(b"CUSTOMER", b"By City")))):
+                write(os.path.join(self.tmp, folder, name), data)
+        os.mkdir(os.path.join(self.tmp, "Out Dir"))
+
+    def result_file(self, out):
+        path = os.path.join(self.tmp, out.replace("\\", "/"))
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        return data
+
+    def check(self, result, out, answer):
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(self.result_file(out), answer)
+        self.assertEqual(result.stdout, b"")
+
+    # (what a wrong answer would show, the arguments a caller passes, the
+    # result file, its line)
+    ARGUMENT_CASES = [
+        ("a table path with blanks", ["My Data/CUST.db", "ascii", "By City", "r1.txt"],
+         "r1.txt", b".XG1\r\n"),
+        ("a quoted result path beside a bare label",
+         ["Data\\CUST.db", "ascii", "ByCity", "Out Dir\\L3.TXT"], "Out Dir/L3.TXT", b".XG2\r\n"),
+        ("a quoted table path beside a bare label", ["My Data\\CUST", "ascii", "ByCity", "R8.TXT"],
+         "R8.TXT", b".XG2\r\n"),
+        ("an empty item shifts nothing", ["My Data/CUST", "", "By City", "r2.txt"], "r2.txt",
+         b".XG3\r\n"),
+        ("the rest of the arguments is the result file",
+         ["Data/CUST", "ascii", "By City", "Out", "Dir/r3.txt"], "Out Dir/r3.txt", b".XG1\r\n"),
+        ("the whole line as one argument", ['Data/CUST ascii "By City" r4.txt'], "r4.txt",
+         b".XG1\r\n"),
+        ("the whole line as one argument, the result name quoted",
+         ['Data/CUST ascii "By City" "Out Dir/r5.txt"'], "Out Dir/r5.txt", b".XG1\r\n"),
+    ]
+
+    def test_argument_lists(self):
+        # On Linux the arguments themselves; on Windows both the line a cmd
+        # user types and the one Python builds from a list (as .NET and
+        # PowerShell do: only items with blanks, or empty, are quoted).
+        lines = [("typed", command)] + ([("list", lambda args: launched(
+            "morlent " + subprocess.list2cmdline(args)))] if WINDOWS else [])
+        for fault, args, out, answer in self.ARGUMENT_CASES:
+            for how, make in lines:
+                with self.subTest(fault, caller=how):
+                    self.check(run([], cwd=self.tmp, cmd=make(args)), out, answer)
+
+    def test_tab_in_a_table_path(self):
+        only_on_linux(self, "no Windows name holds a tab")
+        os.rename(os.path.join(self.tmp, "My Data"), os.path.join(self.tmp, "My\tData"))
+        self.check(run(["My\tData/CUST", "ascii", "By City", "r.txt"], cwd=self.tmp), "r.txt",
+                   b".XG1\r\n")
+
+    def test_windows_lines(self):
+        if not WINDOWS:
+            self.skipTest("only Windows hands over the raw line")
+        cases = [
+            ('morlent "My Data\\CUST.db" ascii "By City" R1.TXT', "R1.TXT", b".XG1\r\n"),
+            ('morlent Data\\CUST.db ascii "By City" "Out Dir\\R.TXT"', "Out Dir/R.TXT",
+             b".XG1\r\n"),
+            ('morlent Data\\CUST.db ascii ByCity "Out Dir\\L3.TXT"', "Out Dir/L3.TXT",
+             b".XG2\r\n"),
+            ('morlent "My Data\\CUST" ascii ByCity R8.TXT', "R8.TXT", b".XG2\r\n"),
+            ('morlent "Data\\CUST" "ascii" "By City" "Out Dir\\all.txt"', "Out Dir/all.txt",
+             b".XG1\r\n"),
+            ('morlent --explain "My Data\\CUST" ascii "By City" ex.txt', "ex.txt", b".XG1\r\n"),
+            # DOS-shaped lines keep the DOS reading, quirks and all.
+            ('morlent Data\\CUST ascii "By City"q1.txt', "q1.txt", b".XG1\r\n"),
+            ('morlent\tData\\CUST\tascii\t"By City" q2.txt', "q2.txt", b".XG1\r\n"),
+            ('morlent Data\\CUST ascii "By City" q3"x', 'q3"x', None),
+            ('morlent   "By City" q4.txt', "q4.txt", b".X00\r\n"),
+        ]
+        for line, out, answer in cases:
+            with self.subTest(line):
+                result = run([], cwd=self.tmp, cmd=launched(line))
+                if answer is None:  # no Windows name holds a double quote
+                    self.assertEqual(result.returncode, 123, result.stdout)
+                    self.assertEqual(result.stdout, b"Runtime error 123 at 0002:0002.\r\n")
+                else:
+                    self.check(result, out, answer)
+
+    def test_batch_file_through_cmd(self):
+        if not WINDOWS:
+            self.skipTest("cmd.exe is Windows'")
+        exe = "Z:" + os.path.abspath(MORLENT).replace("/", "\\")
+        with open(os.path.join(self.tmp, "job.bat"), "wb") as f:
+            f.write(b'@echo off\r\n"%s" "My Data\\CUST.db" ascii "By City" "Out Dir\\R1.TXT"\r\n'
+                    b"exit /b %%ERRORLEVEL%%\r\n" % exe.encode())
+        result = run([], cwd=self.tmp, cmd=RUNNER + ["cmd", "/c", "job.bat"])
+        self.check(result, "Out Dir/R1.TXT", b".XG1\r\n")
+
+    def test_table_named_by_its_short_name(self):
+        if not WINDOWS:
+            self.skipTest("only Windows gives files 8.3 short names")
+        folder = os.path.join(self.tmp, "Data")
+        for name in ("CUST.XG0", "CUST.XG1", "CUST.XG2", "CUST.XG3"):
+            os.rename(os.path.join(folder, name), os.path.join(folder, "CUSTOMERS" + name[4:]))
+        os.rename(os.path.join(folder, "CUST.db"), os.path.join(folder, "CUSTOMERS.db"))
+        listed = run([], cmd=RUNNER + [LAUNCHER, "--short", os.path.join(folder, "CUSTOMERS.db")])
+        short = listed.stdout.decode().strip()
+        if listed.returncode != 0 or short.upper() == "CUSTOMERS.DB":
+            self.skipTest("this file system gives no short names: %r" % (listed.stdout + listed.stderr))
+        result = run([], cwd=self.tmp, cmd=launched('morlent Data\\%s ascii "By City" r.txt' % short))
+        self.check(result, "r.txt", b".XG1\r\n")
+
+
 def blocked_in_open(pid, binary, openat):
     """True once pid runs binary and sleeps inside openat."""
     try:
@@ -476,6 +603,8 @@ class Information(unittest.TestCase):
         help_text = run(["--help"])
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
+        # The manual named is the one the target's package ships.
+        self.assertIn(b"(see morlent.html)" if WINDOWS else b"(see morlent(1))", help_text.stdout)
         # Lines end as the system's text files do.
         self.assertEqual(help_text.stdout.count(b"\n"), help_text.stdout.count(LINE_END))
         self.assertEqual(help_text.stdout.count(b"\r"), 0 if not WINDOWS else

@@ -1,9 +1,11 @@
-// Fuzzes the command-line grammar on arbitrary command tails, and the tail
-// rebuilt from arbitrary arguments (zero bytes separate them in the input).
+// Fuzzes the DOS grammar on arbitrary command tails, the reading of
+// arbitrary arguments (zero bytes separate them in the input), and of the
+// input as a raw Windows command line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,7 @@ std::string Upper(std::string_view text) {
 
 void CheckFields(std::string_view tail) {
   LookupArgs args;
-  bool parsed = ParseCommandTail(tail, args);
+  bool parsed = ReadTail(tail, args);
   std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
   Require(parsed == (quotes >= 2));
   if (!parsed) {
@@ -61,23 +63,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   CheckFields(input);
 
-  std::vector<std::string_view> arguments;
+  std::vector<std::string> arguments;
   for (std::size_t start = 0; start <= input.size() && size > 0;) {
     std::size_t end = std::min(input.find('\0', start), input.size());
-    arguments.push_back(input.substr(start, end - start));
+    arguments.emplace_back(input.substr(start, end - start));
     start = end + 1;
   }
-  std::string tail = BuildCommandTail(arguments);
-  CheckFields(tail);
-  bool quoted = std::any_of(arguments.begin(), arguments.end(), [](std::string_view a) {
-    return a.find('"') != std::string_view::npos;
-  });
-  LookupArgs args;
-  if (!quoted && arguments.size() >= 3) {
-    Require(ParseCommandTail(tail, args));
-    Require(args.IndexLabel == Upper(arguments[2]));  // the third argument is the label
+  Request byArguments = ReadCommandLine({.arguments = arguments, .tail = std::nullopt});
+  std::size_t options = 0;
+  while (options < arguments.size() && arguments[options] == "--explain") {
+    ++options;
+  }
+  std::span<const std::string> items = std::span<const std::string>(arguments).subspan(options);
+  bool quoted = std::any_of(items.begin(), items.end(),
+                            [](const std::string& a) { return a.find('"') != std::string::npos; });
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+    Require(byArguments.action != Action::Lookup);
+  } else if (!quoted && items.size() >= 3) {
+    // Each item whole: the third is the label, the first the table.
+    Require(byArguments.action == Action::Lookup);
+    Require(byArguments.args.IndexLabel == Upper(items[2]));
+    Require(byArguments.args.SortOrder == Upper(items[1]));
+    Require(items[0].starts_with(byArguments.args.TableDir + byArguments.args.TableName));
   } else if (!quoted) {
-    Require(!ParseCommandTail(tail, args));  // fewer than three: the usage line, nothing made
+    Require(byArguments.action == Action::Usage);  // fewer than three: nothing made
+  }
+
+  // Any raw Windows line is read without a fault; one without a double
+  // quote is read from its arguments.
+  std::string line = "morlent " + std::string(input);
+  Request byLine = ReadCommandLine(
+      {.arguments = SplitCommandLine(line), .tail = std::string(TailAfterProgramName(line))});
+  if (byLine.action == Action::Lookup && line.find('"') == std::string::npos) {
+    std::vector<std::string> split = SplitCommandLine(line);
+    std::size_t skip = 0;
+    while (skip < split.size() && split[skip] == "--explain") {
+      ++skip;
+    }
+    Require(byLine.args.IndexLabel == Upper(split[skip + 2]));
   }
   return 0;
 }

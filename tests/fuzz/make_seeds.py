@@ -33,6 +33,8 @@ SEEDS = {
         "tabs": b'\tT\ts\t"L"\to\t',
         "arguments": b"/data/CUST.db\0ascii\0By City\0out.txt",
         "blanks": b"   ",
+        "quoted-path": b'"C:\\My Data\\CUST.db" ascii "By City" R1.TXT',
+        "explain": b"--explain\0CUST\0ascii\0By City",
     },
     "fuzz_names": {
         "candidate": b"CUST.XG0\0CUST",
