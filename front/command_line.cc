@@ -1,11 +1,13 @@
 #include "front/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "front/help_text.h"
 #include "front/print.h"
 #include "front/text.h"
 #include "platform/ascii.h"
+#include "platform/code_page.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
@@ -13,6 +15,20 @@
 namespace morlent {
 
 namespace {
+
+constexpr std::string_view kCodePageOption = "--codepage";
+constexpr std::string_view kCodePagePrefix = "--codepage=";
+
+// The number of a code page the program knows, written in decimal digits.
+std::optional<int> KnownCodePageNumber(std::string_view text) {
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      FindCodePage(number) == nullptr) {
+    return std::nullopt;
+  }
+  return number;
+}
 
 bool HoldsQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
@@ -152,9 +168,34 @@ Request ReadCommandLine(const CommandLine& line) {
   }
   // No lookup's items begin with "--" and an option's name.
   std::size_t optionWords = 0;
-  while (optionWords < arguments.size() && arguments[optionWords] == "--explain") {
-    request.options.explain = true;
-    ++optionWords;
+  for (;;) {
+    std::string_view option;
+    if (optionWords < arguments.size()) {
+      option = arguments[optionWords];
+    }
+    if (option == "--explain") {
+      request.options.explain = true;
+      ++optionWords;
+    } else if (option == kCodePageOption || option.starts_with(kCodePagePrefix)) {
+      bool separate = option == kCodePageOption;
+      ++optionWords;
+      if (separate && optionWords == arguments.size()) {
+        request.action = Action::BadOption;
+        request.message = "morlent: --codepage needs a code page: one of " + KnownCodePageList();
+        return request;
+      }
+      std::string_view value = separate ? std::string_view(arguments[optionWords++])
+                                        : option.substr(kCodePagePrefix.size());
+      request.options.codePage = KnownCodePageNumber(value);
+      if (!request.options.codePage) {
+        request.action = Action::BadOption;
+        request.message = "morlent: unknown code page \"" + std::string(value) +
+                          "\"; known: " + KnownCodePageList();
+        return request;
+      }
+    } else {
+      break;
+    }
   }
   std::span<const std::string> items = arguments.subspan(optionWords);
   bool lookup = line.tail
@@ -177,6 +218,10 @@ bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& option
     case Action::Version:
       PrintInformation(VersionText());
       return false;
+    case Action::BadOption:
+      // Said at once, past any buffer; nothing else is done.
+      (void)WriteUnbuffered(StandardError(), request.message + std::string(kTextLineEnd));
+      EndRun(kBadOptionStatus);
     case Action::Usage:
       break;
   }

@@ -2,6 +2,7 @@
 // items into LookupArgs, or asks for the usage line when they name no label.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,23 +22,31 @@ struct LookupArgs {
 
 // The leading options of a lookup.
 struct Options {
-  bool explain = false;  // --explain: tell what became of each file
+  bool explain = false;         // --explain: tell what became of each file
+  std::optional<int> codePage;  // --codepage=N: the code page of the headers
 };
 
-enum class Action { Lookup, Usage, Help, Version };
+// BadOption: an option the program knows, with a value it cannot take.
+enum class Action { Lookup, Usage, Help, Version, BadOption };
 
 struct Request {
   Action action = Action::Usage;
   Options options;
-  LookupArgs args;  // filled for a lookup
+  LookupArgs args;      // filled for a lookup
+  std::string message;  // what is wrong, for BadOption
 };
+
+// The exit status of a run that could not begin its job (as env, nice and
+// timeout have it): an option with a value it cannot take.
+inline constexpr int kBadOptionStatus = 125;
 
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
 // What the command line asks. --help and --version count only as the sole
-// argument; the options are the leading arguments the program knows, and
-// the first other argument begins the items. With no double quote among
+// argument; the options are the leading arguments the program knows
+// (--explain, --codepage=N or --codepage N, in any order), and the first
+// other argument begins the items. With no double quote among
 // them, the items are the arguments whole (fewer than three ask for the
 // usage line). A Windows tail with double quotes is read by the DOS grammar
 // (ReadTail) when it is shaped as DOS callers typed it, else from its
@@ -56,7 +65,9 @@ bool ReadTail(std::string_view tail, LookupArgs& args);
 bool ReadItems(std::span<const std::string> items, LookupArgs& args);
 
 // Reads the command line; prints the usage line, the help text or the
-// version and returns false when it asks for one, true for a lookup.
+// version and returns false when it asks for one, true for a lookup. An
+// option with a value it cannot take ends the run with a message on
+// standard error and kBadOptionStatus.
 bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& options);
 
 }  // namespace morlent

@@ -1,4 +1,4 @@
-// Names from a directory made safe to show on a terminal.
+// Text from a directory or a header block made safe to show on a terminal.
 #pragma once
 
 #include <string>
@@ -6,8 +6,12 @@
 
 namespace morlent {
 
-// Bytes below 32, a backslash, and 127 and above written as \ooo, so that no
-// name from a directory can drive the terminal.
-std::string EscapeForTerminal(std::string_view text);
+// text as UTF-8, with what could drive a terminal written as \ooo, byte by
+// byte: C0 controls, DEL, C1 controls, and bytes kept undecoded; a
+// backslash too, so that every \ooo stands for a byte.
+std::string EscapeForTerminal(std::u32string_view text);
+
+// The same for UTF-8 text, whose invalid bytes are escaped.
+std::string EscapeForTerminal(std::string_view utf8);
 
 }  // namespace morlent

@@ -1,5 +1,7 @@
 #include "front/explain.h"
 
+#include <algorithm>
+
 #include "front/escape.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -16,13 +18,18 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
+// Header bytes as the text they are in set.
+std::string Shown(std::string_view headerBytes, CharSet set) {
+  return "\"" + EscapeForTerminal(ShownText(headerBytes, set)) + "\"";
+}
+
+std::string Reason(const HeaderJudgement& j, const LookupArgs& args, CharSet set) {
   switch (j.verdict) {
     case Verdict::MatchedForward:
-      return "match: label after the sort order is " + Quoted(j.forwardLabel);
+      return "match: label after the sort order is " + Shown(j.forwardLabel, set);
     case Verdict::MatchedBackward:
-      return "match: label before the sort order is " + Quoted(j.backwardLabel) +
-             " (after it: " + Quoted(j.forwardLabel) + ")";
+      return "match: label before the sort order is " + Shown(j.backwardLabel, set) +
+             " (after it: " + Shown(j.forwardLabel, set) + ")";
     case Verdict::CannotOpen:
       return "rejected: cannot be opened";
     case Verdict::NotRegularFile:
@@ -36,11 +43,11 @@ std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
     case Verdict::SortOrderAbsent:
       return "rejected: sort order " + Quoted(args.SortOrder) + " not found";
     case Verdict::NoBackwardLabel:
-      return "rejected: label after the sort order is " + Quoted(j.forwardLabel) +
+      return "rejected: label after the sort order is " + Shown(j.forwardLabel, set) +
              ", none before it within reach; wanted " + Quoted(args.IndexLabel);
     case Verdict::LabelsDiffer:
-      return "rejected: label after the sort order is " + Quoted(j.forwardLabel) + ", before it " +
-             Quoted(j.backwardLabel) + "; wanted " + Quoted(args.IndexLabel);
+      return "rejected: label after the sort order is " + Shown(j.forwardLabel, set) +
+             ", before it " + Shown(j.backwardLabel, set) + "; wanted " + Quoted(args.IndexLabel);
   }
   return {};
 }
@@ -49,20 +56,44 @@ std::string Reason(const HeaderJudgement& j, const LookupArgs& args) {
 // the run's result or status.
 void WriteTraceLine(const std::string& line) {
   if (!line.empty()) {
-    (void)WriteUnbuffered(StandardError(), line + std::string(kTextLineEnd));
+    (void)WriteForPeople(StandardError(), line + std::string(kTextLineEnd));
   }
 }
 
 }  // namespace
 
-std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args) {
+std::vector<std::string> DescribeTypedText(const LookupArgs& args, CharSet set,
+                                           bool sortOrderWritten, bool indexLabelWritten) {
+  std::vector<std::string> lines;
+  auto beyondAscii = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 127; });
+  };
+  if (set == kBytesAsTyped && (beyondAscii(args.SortOrder) || beyondAscii(args.IndexLabel))) {
+    lines.emplace_back(
+        "the sort order or the label holds bytes above 127, compared as typed; for a table "
+        "written in a DOS or Windows code page, name it with --codepage=N");
+  }
+  std::string page = "code page " + std::to_string(set.codePage);
+  if (!sortOrderWritten) {
+    lines.push_back("the sort order " + Quoted(args.SortOrder) + " has a character that " + page +
+                    " lacks, so no index file can match");
+  }
+  if (!indexLabelWritten) {
+    lines.push_back("the label " + Quoted(args.IndexLabel) + " has a character that " + page +
+                    " lacks, so no index file can match");
+  }
+  return lines;
+}
+
+std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args, CharSet set) {
   std::string line = EscapeForTerminal(step.name) + ": ";
   if (!step.candidate || step.judgement == nullptr) {
     line += "not an index file";
   } else if (step.judgement->verdict == Verdict::NotRegularFile) {
     line += "index file name, but not a regular file";
   } else {
-    line += "index file, " + Reason(*step.judgement, args);
+    line += "index file, " + Reason(*step.judgement, args, set);
   }
   return line;
 }
@@ -83,8 +114,17 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
   }
 }
 
-SearchTrace ExplainTrace(const LookupArgs& args) {
-  return [&args](const SearchStep& step) { WriteTraceLine(DescribeSearchStep(step, args)); };
+void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten,
+                      bool indexLabelWritten) {
+  for (const std::string& line :
+       DescribeTypedText(args, set, sortOrderWritten, indexLabelWritten)) {
+    WriteTraceLine(line);
+  }
+}
+
+SearchTrace ExplainTrace(const LookupArgs& args, CharSet set) {
+  return
+      [&args, set](const SearchStep& step) { WriteTraceLine(DescribeSearchStep(step, args, set)); };
 }
 
 void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args) {

@@ -3,20 +3,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "front/command_line.h"
 #include "index/search.h"
+#include "platform/char_set.h"
 
 namespace morlent {
 
-// The line of the trace for a step of the search, without its line end.
-std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args);
+// The lines of the trace before the search, on how the sort order and the
+// label are compared: bytes beyond ASCII compared as typed, for want of a
+// code page, and a text that set cannot write (the search is then not made).
+std::vector<std::string> DescribeTypedText(const LookupArgs& args, CharSet set,
+                                           bool sortOrderWritten, bool indexLabelWritten);
+
+// The line of the trace for a step of the search, without its line end;
+// header text is shown as set reads it.
+std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args, CharSet set);
 
 // The closing line of the trace when no candidate passed; empty otherwise.
 std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args);
 
-// A trace that writes each step's line to standard error.
-SearchTrace ExplainTrace(const LookupArgs& args);
+// Write those lines to standard error, as text for people.
+void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten,
+                      bool indexLabelWritten);
+SearchTrace ExplainTrace(const LookupArgs& args, CharSet set);
 
 // Writes the closing line, if any, to standard error.
 void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args);

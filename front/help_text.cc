@@ -3,7 +3,7 @@
 namespace morlent {
 
 const std::string_view kHelpText =
-    "Usage: morlent [--explain] TABLE SORTORDER LABEL [OUTPUTFILE]\n"
+    "Usage: morlent [--explain] [--codepage=N] TABLE SORTORDER LABEL [OUTPUTFILE]\n"
     "       morlent --help | --version\n"
     "\n"
     "Find which index file of a table was built under LABEL for SORTORDER.\n"
@@ -23,10 +23,17 @@ const std::string_view kHelpText =
     "the first matching index file, or \".X00\" when none matches, then CR LF.\n"
     "Without it, the line goes to standard output.\n"
     "\n"
-    "--explain  also tell, on standard error, what became of each file listed\n"
+    "--explain     also tell, on standard error, what became of each file listed\n"
+    "--codepage=N  compare in code page N, the one the table was written in:\n"
+    "              DOS 437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862,\n"
+    "              863, 864, 865, 866, 869, or Windows 874, 1250 to 1258. A\n"
+    "              letter N lacks matches nothing. Without the option:\n"
+    "              " MORLENT_DEFAULT_CODE_PAGE
+    ".\n"
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
-    "otherwise the code of a failed output step, after a report such as\n"
+    "125 for a code page it does not know; otherwise the code of a failed\n"
+    "output step, after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }

@@ -1,5 +1,8 @@
 // The program's entry: start-up, the parse, the search, the result line, the
 // end of the run.
+#include <optional>
+#include <string>
+
 #include "front/command_line.h"
 #include "front/explain.h"
 #include "front/result.h"
@@ -17,13 +20,23 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(TakeCommandLine(argc, argv), args, options)) {
     EndRun(0);
   }
-  // Typed paths become system paths once, here, and the sort order and the
-  // label take the header's character set.
-  SearchResult found = FindIndexFile(SystemPath(args.TableDir), args.TableName,
-                                     HeaderText(args.SortOrder), HeaderText(args.IndexLabel),
-                                     options.explain ? ExplainTrace(args) : SearchTrace{});
+  // The sort order and the label are written in the headers' code page;
+  // one that cannot be written there matches no header, so nothing is
+  // searched for it.
+  CharSet set = options.codePage ? CharSet{.codePage = *options.codePage} : DefaultCharSet();
+  std::optional<std::string> sortOrder = HeaderText(args.SortOrder, set);
+  std::optional<std::string> indexLabel = HeaderText(args.IndexLabel, set);
   if (options.explain) {
-    ExplainSearchEnd(found, args);
+    ExplainTypedText(args, set, sortOrder.has_value(), indexLabel.has_value());
+  }
+  SearchResult found;
+  if (sortOrder && indexLabel) {
+    // Typed paths become system paths once, here.
+    found = FindIndexFile(SystemPath(args.TableDir), args.TableName, *sortOrder, *indexLabel, set,
+                          options.explain ? ExplainTrace(args, set) : SearchTrace{});
+    if (options.explain) {
+      ExplainSearchEnd(found, args);
+    }
   }
   WriteResult(found.extension, SystemPath(args.OutputFile));
   EndRun(0);

@@ -16,15 +16,16 @@ bool IsCandidateExtension(std::string_view ext) {
 }
 
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
-                           std::string_view sortOrder, std::string_view indexLabel,
+                           std::string_view sortOrder, std::string_view indexLabel, CharSet names,
                            const SearchTrace& trace) {
   DirSearch search;
   SearchResult result;
   for (result.status = search.First(dir, tableName); result.status == 0;
        result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
-    // The name is judged, and answered, in the header's character set.
-    std::string headerName = HeaderText(step.name);
+    // The name is judged, and answered, in the header's character set; one
+    // it cannot write is no index file's.
+    std::string headerName = HeaderName(step.name, names).value_or("");
     std::string_view ext = SplitFileName(headerName).ext;
     step.candidate = IsCandidateExtension(ext);
     HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "index/header_block.h"
+#include "platform/char_set.h"
 
 namespace morlent {
 
@@ -29,10 +30,12 @@ struct SearchResult {
 };
 
 // The first candidate in directory order that passes the check, searched in
-// dir (a system path, the current directory when empty). trace, when given,
-// sees every regular file of the table and every candidate up to that one.
+// dir (a system path, the current directory when empty). sortOrder and
+// indexLabel are header text, in names' character set, which the listed
+// names are judged and answered in. trace, when given, sees every regular
+// file of the table and every candidate up to that one.
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            std::string_view sortOrder, std::string_view indexLabel,
-                           const SearchTrace& trace = {});
+                           CharSet names = kBytesAsTyped, const SearchTrace& trace = {});
 
 }  // namespace morlent

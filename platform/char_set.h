@@ -1,16 +1,41 @@
-// The character set of the index files' header text. Typed text (the sort
-// order, the label) and listed names are compared with header bytes in it,
-// and the answer is written in it. On Linux bytes are taken as typed; on
-// Windows the run's text is UTF-8 and the index files were written in the
-// OEM code page.
+// The character set that index files' header text is compared in: a code
+// page the program knows by its own tables, one that only the system knows
+// (on Windows), or, on Linux by default, the bytes as typed. Typed text (the
+// sort order, the label) is written in it before it is compared with header
+// bytes; on Windows listed names are judged in it and the answer is written
+// in it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace morlent {
 
-// text in the header's character set; a character it lacks becomes "?".
-std::string HeaderText(std::string_view text);
+struct CharSet {
+  int codePage = 0;  // 0: the bytes as typed, with no conversion
+  bool operator==(const CharSet&) const = default;
+};
+
+inline constexpr CharSet kBytesAsTyped{};
+
+// When no code page is named: the bytes as typed on Linux; on Windows the
+// console's input code page (what chcp set, the one cmd read the batch file
+// in) when the run has a console, else the OEM code page.
+CharSet DefaultCharSet();
+
+// typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
+// set lacks one of its characters, so that it can match nothing. No best
+// fit and no replacement character ever stand in for one.
+std::optional<std::string> HeaderText(std::string_view typed, CharSet set);
+
+// A listed name as set has it. On Linux names stay the bytes on disk; on
+// Windows the name is written in set, and is none when set lacks one of its
+// characters.
+std::optional<std::string> HeaderName(std::string_view listed, CharSet set);
+
+// Header bytes read in set, to be shown; bytes it defines no character for
+// are kept (see kKeptByteBase).
+std::u32string ShownText(std::string_view bytes, CharSet set);
 
 }  // namespace morlent

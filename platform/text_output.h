@@ -49,6 +49,12 @@ int FlushText(TextFile& file);
 // Writes text at once, past the buffer.
 int WriteUnbuffered(TextFile& file, std::string_view text);
 
+// Writes UTF-8 text for people to read, at once, past the buffer: on POSIX
+// as it is; on Windows a console takes it as wide characters, and a file
+// or pipe gets it in the console's output code page when the run has a
+// console (as cmd's "type" shows it), else in UTF-8.
+int WriteForPeople(TextFile& file, std::string_view utf8);
+
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);
 

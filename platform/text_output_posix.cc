@@ -62,4 +62,6 @@ int CloseTextHandle(TextFile& file) {
   return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
 }
 
+int WriteForPeople(TextFile& file, std::string_view utf8) { return WriteUnbuffered(file, utf8); }
+
 }  // namespace morlent

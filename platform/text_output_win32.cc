@@ -78,4 +78,34 @@ int WriteWhole(TextFile& file, std::string_view text) {
 
 int CloseTextHandle(TextFile& file) { return CloseSystemHandle(file.handle); }
 
+int WriteForPeople(TextFile& file, std::string_view utf8) {
+  std::wstring wide = WideFromUtf8(utf8);
+  DWORD mode = 0;
+  if (file.handle != kNoHandle && IsCharacterDevice(file) &&
+      GetConsoleMode(AsHandle(file.handle), &mode)) {
+    // The console: wide characters, so that every letter shows as itself.
+    while (!wide.empty()) {
+      DWORD n = 0;
+      if (!WriteConsoleW(AsHandle(file.handle), wide.data(), static_cast<DWORD>(wide.size()), &n,
+                         nullptr)) {
+        return LastErrorCode();
+      }
+      if (n == 0) {
+        return 0;
+      }
+      wide.erase(0, n);
+    }
+    return 0;
+  }
+  UINT page = GetConsoleOutputCP();
+  if (page == 0 || page == CP_UTF8 || wide.empty()) {
+    return WriteUnbuffered(file, utf8);
+  }
+  int size = static_cast<int>(wide.size());
+  int length = WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  WideCharToMultiByte(page, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+  return WriteUnbuffered(file, bytes);
+}
+
 }  // namespace morlent

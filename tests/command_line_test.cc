@@ -9,6 +9,7 @@
 #include "front/escape.h"
 #include "front/text.h"
 #include "platform/ascii.h"
+#include "platform/code_page.h"
 
 namespace morlent {
 namespace {
@@ -99,13 +100,19 @@ TEST(ReadTail, NoLabelAsksForUsage) {
 // the action, the explain option, then the five fields between brackets.
 std::string Reading(const CommandLine& line) {
   Request r = ReadCommandLine(line);
-  const char* actions[] = {"lookup", "usage", "help", "version"};
+  const char* actions[] = {"lookup", "usage", "help", "version", "bad option"};
   std::string text = actions[static_cast<int>(r.action)];
+  if (r.action == Action::BadOption) {
+    return text + ": " + r.message;
+  }
   if (r.action != Action::Lookup) {
     return text;
   }
   if (r.options.explain) {
     text += " explain";
+  }
+  if (r.options.codePage) {
+    text += " cp" + std::to_string(*r.options.codePage);
   }
   for (const std::string* field : {&r.args.TableDir, &r.args.TableName, &r.args.SortOrder,
                                    &r.args.IndexLabel, &r.args.OutputFile}) {
@@ -118,7 +125,7 @@ TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
   using Args = std::vector<std::string>;
   struct Case {
     Args args;
-    std::string_view reading;
+    std::string reading;
   } cases[] = {
       {{"/data/CUST.db", "ascii", "By City", "r.txt"},
        "lookup [/data/] [CUST] [ASCII] [BY CITY] [r.txt]"},
@@ -144,6 +151,29 @@ TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
       {{"--explain", "CUST", "ascii", "L", "o"}, "lookup explain [] [CUST] [ASCII] [L] [o]"},
       {{"--explain", "--explain", "C", "s", "L"}, "lookup explain [] [C] [S] [L] []"},
       {{"C", "--explain", "s", "L"}, "lookup [] [C] [--EXPLAIN] [S] [L]"},
+      // The code page, in either spelling, in any order with --explain.
+      {{"--codepage=850", "C", "s", "L"}, "lookup cp850 [] [C] [S] [L] []"},
+      {{"--codepage", "1252", "--explain", "C", "s", "L"},
+       "lookup explain cp1252 [] [C] [S] [L] []"},
+      {{"--explain", "--codepage=866", "C", "s", "L"}, "lookup explain cp866 [] [C] [S] [L] []"},
+      {{"--codepage=437", "--codepage=850", "C", "s", "L"}, "lookup cp850 [] [C] [S] [L] []"},
+      {{"C", "--codepage=850", "s", "L"}, "lookup [] [C] [--CODEPAGE=850] [S] [L]"},
+      {{"--codepage=65001", "C", "s", "L"},
+       "bad option: morlent: unknown code page \"65001\"; "
+       "known: " +
+           KnownCodePageList()},
+      {{"--codepage=", "C", "s", "L"},
+       "bad option: morlent: unknown code page \"\"; known: " + KnownCodePageList()},
+      {{"--codepage=85O", "C", "s", "L"},
+       "bad option: morlent: unknown code page \"85O\"; "
+       "known: " +
+           KnownCodePageList()},
+      {{"--codepage", "CUST", "s", "L"},
+       "bad option: morlent: unknown code page \"CUST\"; "
+       "known: " +
+           KnownCodePageList()},
+      {{"--codepage"},
+       "bad option: morlent: --codepage needs a code page: one of " + KnownCodePageList()},
       {{"--help"}, "help"},
       {{"--version"}, "version"},
       {{"--help", "x"}, "usage"},  // only as the sole argument
@@ -235,6 +265,14 @@ TEST(EscapeForTerminal, ControlAndHighBytes) {
   EXPECT_EQ(EscapeForTerminal("a\x1b[2Jb"), "a\\033[2Jb");  // no terminal escapes get through
   EXPECT_EQ(EscapeForTerminal("\x7f\xe9\\"), "\\177\\351\\134");
   EXPECT_EQ(EscapeForTerminal(std::string_view("\0", 1)), "\\000");
+  // Letters beyond ASCII show as themselves; C1 controls and bytes that are
+  // no UTF-8 do not.
+  EXPECT_EQ(EscapeForTerminal("Caf\xc3\xa9 \xd0\x93"), "Caf\xc3\xa9 \xd0\x93");
+  EXPECT_EQ(EscapeForTerminal("a\xc2\x9b"
+                              "1m"),
+            "a\\302\\233"
+            "1m");
+  EXPECT_EQ(EscapeForTerminal(U"A\xdc82"), "A\\202");
 }
 
 }  // namespace

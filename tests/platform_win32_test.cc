@@ -61,13 +61,26 @@ TEST(ReadTail, DriveLetterEndsTheDirectory) {
   EXPECT_EQ(got.TableName, "CUST");
 }
 
-TEST(HeaderText, OemCodePage) {
-  if (GetOEMCP() != 437 && GetOEMCP() != 850) {
-    GTEST_SKIP() << "the cases are written for OEM code page 437 or 850, not " << GetOEMCP();
-  }
-  EXPECT_EQ(HeaderText("By City"), "By City");
-  EXPECT_EQ(HeaderText("\xc3\xa9t\xc3\xa9"), "\x82t\x82");  // é is 130 in both
-  EXPECT_EQ(HeaderText("\xe2\x82\xac"), "?");               // no euro sign in either
+TEST(DefaultCharSet, ConsoleElseOem) {
+  UINT console = GetConsoleCP();
+  EXPECT_EQ(DefaultCharSet().codePage, static_cast<int>(console != 0 ? console : GetOEMCP()));
+}
+
+TEST(HeaderText, PagesOnlyTheSystemKnows) {
+  // Through the system's own conversion; what the page lacks, or writes by
+  // a best fit or a default character, matches nothing.
+  CharSet utf8{.codePage = CP_UTF8};
+  CharSet japanese{.codePage = 932};
+  EXPECT_EQ(HeaderText("Caf\xc3\xa9", utf8), "Caf\xc3\xa9");
+  EXPECT_EQ(HeaderText("\xe6\x9d\xb1", japanese), "\x93\x8c");  // a kanji, two bytes
+  EXPECT_EQ(HeaderText("\xc3\xa9", japanese), std::nullopt);
+  EXPECT_EQ(HeaderText("\xe2\x82\xac", CharSet{.codePage = 20127}), std::nullopt);  // US-ASCII
+  EXPECT_EQ(ShownText("\x93\x8c", japanese), U"\u6771");
+}
+
+TEST(HeaderName, ListedNamesInTheCodePage) {
+  EXPECT_EQ(HeaderName("CUST.X\xc3\xa9Z", CharSet{.codePage = 850}), "CUST.X\x82Z");
+  EXPECT_EQ(HeaderName("C.XG\xe2\x82\xac", CharSet{.codePage = 437}), std::nullopt);
 }
 
 TEST(WidePath, LongPathsTakeThePrefix) {

@@ -37,8 +37,11 @@ def typed_line(args):
     """The command line a cmd.exe user types for these arguments: the label,
     the third, between double quotes, and so any item that is empty or holds
     a blank, unless an argument holds a double quote already."""
-    options = args[:1] if args[:1] == ["--explain"] else []
-    lookup = args[len(options):]
+    taken = 0
+    while taken < len(args) and (args[taken] == "--explain" or
+                                 args[taken].startswith("--codepage")):
+        taken += 2 if args[taken] == "--codepage" else 1
+    options, lookup = args[:taken], args[taken:]
     quoted = any('"' in a for a in lookup)
 
     def typed(i, a):
@@ -431,6 +434,119 @@ class Callers(TempDirTest):
         self.check(result, "r.txt", b".XG1\r\n")
 
 
+KNOWN_PAGES = (b"437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, "
+               b"869, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258")
+
+
+class CodePages(TempDirTest):
+    """Labels beyond ASCII, compared in the code page the table was written in."""
+
+    def test_cases(self):
+        cases = [
+            # (what a wrong answer would show, the option, the typed label,
+            # the label's bytes in the header, whether it matches)
+            ("Western DOS", ["--codepage=850"], "Caf\u00e9", b"Caf\x82", True),
+            ("Western Windows", ["--codepage", "1252"], "Caf\u00e9", b"Caf\xe9", True),
+            ("another page's bytes", ["--codepage=1252"], "Caf\u00e9", b"Caf\x82", False),
+            ("Central European", ["--codepage=852"], "\u0141\u00f3d\u017a", b"\x9d\xa2d\xab", True),
+            ("Cyrillic", ["--codepage=866"], "\u0413\u043e\u0440\u043e\u0434",
+             b"\x83\xae\xe0\xae\xa4", True),
+            ("Greek", ["--codepage=737"], "\u0391\u03b8\u03ae\u03bd\u03b1",
+             b"\x80\x9f\xe3\xa4\x98", True),
+            ("Nordic", ["--codepage=865"], "S\u00f8k", b"S\x9bk", True),
+            ("the euro in 858", ["--codepage=858"], "\u20acuro", b"\xd5uro", True),
+            ("the euro in 1252", ["--codepage=1252"], "\u20acuro", b"\x80uro", True),
+            ("a character the page lacks is no ?", ["--codepage=437"], "Caf\u20ac", b"Caf?", False),
+            ("only ASCII letters fold", ["--codepage=850"], "caf\u00e9", b"CAF\x90", False),
+            ("ASCII letters fold", ["--codepage=850"], "caf\u00e9", b"CAF\x82", True),
+            # Linux takes the bytes as typed when no page is named.
+            ("bytes as typed", [], os.fsdecode(b"Caf\x82"), b"Caf\x82", True)
+            if not WINDOWS else None,
+            ("UTF-8 as typed", [], "Caf\u00e9", b"Caf\x82", False) if not WINDOWS else None,
+        ]
+        for fault, option, label, header, matches in filter(None, cases):
+            with self.subTest(fault):
+                case = os.path.join(self.tmp, str(len(os.listdir(self.tmp))))
+                os.mkdir(case)
+                write(os.path.join(case, "CUST.XG1"), index_file(b"ascii", header))
+                result = run(option + ["CUST", "ascii", label, "out.txt"], cwd=case)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                with open(os.path.join(case, "out.txt"), "rb") as f:
+                    self.assertEqual(f.read(), b".XG1\r\n" if matches else b".X00\r\n")
+
+    def test_unknown_code_page(self):
+        for option, said in ((["--codepage=65001"], b'morlent: unknown code page "65001"; known: '),
+                             (["--codepage", "x"], b'morlent: unknown code page "x"; known: '),
+                             (["--explain", "--codepage"], b"morlent: --codepage needs a code page: "
+                                                           b"one of ")):
+            result = run(option + ["CUST", "ascii", "L", "out.txt"] * (option[-1] != "--codepage"),
+                         cwd=self.tmp)
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (125, b"", said + KNOWN_PAGES + LINE_END), option)
+        self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_trace_shows_header_text_as_text(self):
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By Caf\x90"))
+        write(os.path.join(self.tmp, "CUST.XG2"), index_file(b"ascii", b"By Caf\x82"))
+        order = [n for n in listing(self.tmp) if n.startswith("CUST.")]
+        lines = {"CUST.XG1": 'CUST.XG1: index file, rejected: label after the sort order is '
+                             '"BY CAF\u00c9", before it "CUSTOMER"; wanted "BY CAF\u00e9"',
+                 "CUST.XG2": 'CUST.XG2: index file, match: label after the sort order is '
+                             '"BY CAF\u00e9"'}
+        expected = [lines[n] for n in order[:order.index("CUST.XG2") + 1]]
+        for options in (["--codepage=850", "--explain"], ["--explain", "--codepage", "850"]):
+            result = run(options + ["CUST", "ascii", "By Caf\u00e9", "out"], cwd=self.tmp)
+            self.assertEqual(result.returncode, 0)
+            # Without a console, as here, the trace is UTF-8 on every system.
+            self.assertEqual(result.stderr.decode().split(LINE_END.decode())[:-1], expected,
+                             options)
+
+    def test_trace_says_why_a_label_cannot_match(self):
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"Caf?"))
+        result = run(["--explain", "--codepage=437", "CUST", "ascii", "Caf\u20ac", "out"],
+                     cwd=self.tmp)
+        self.assertEqual(result.stderr.decode(), 'the label "CAF\u20ac" has a character that code '
+                         "page 437 lacks, so no index file can match" + LINE_END.decode())
+        with open(os.path.join(self.tmp, "out"), "rb") as f:
+            self.assertEqual(f.read(), b".X00\r\n")
+        if not WINDOWS:
+            # A UTF-8 script asking for a label written on DOS is told of the option.
+            result = run(["--explain", "CUST", "ascii", "Caf\u00e9", "out"], cwd=self.tmp)
+            self.assertTrue(result.stderr.startswith(
+                b"the sort order or the label holds bytes above 127, compared as typed; for a "
+                b"table written in a DOS or Windows code page, name it with --codepage=N\n"),
+                result.stderr)
+
+    def test_windows_console_code_page(self):
+        # What chcp set is the page, as cmd reads the batch file in the OEM
+        # page: yen, byte 157 in 437, is byte 190 in 850. The trace reads
+        # right on the console and, in that page, in a file cmd redirected.
+        if not WINDOWS:
+            self.skipTest("chcp is Windows'")
+        if shutil.which("script") is None:
+            self.skipTest("script (util-linux) gives Wine the terminal its console needs")
+        write(os.path.join(self.tmp, "CUST.XG3"), index_file(b"ascii", b"\xbe"))
+        write(os.path.join(self.tmp, "CUST.XG4"), index_file(b"ascii", b"\x9d"))
+        write(os.path.join(self.tmp, "CUST.XG5"), index_file(b"ascii", b"By Caf\x82"))
+        exe = ("Z:" + os.path.abspath(MORLENT).replace("/", "\\")).encode()
+        with open(os.path.join(self.tmp, "job.bat"), "wb") as f:
+            f.write(b'@echo off\r\n"%s" CUST ascii "\x9d" before.txt\r\nchcp 850 >nul\r\n'
+                    b'"%s" CUST ascii "\x9d" after.txt\r\n'
+                    b'"%s" --explain CUST* ascii "By Caf\x82" r.txt 2> trace.txt\r\n' % (exe, exe, exe))
+        runner = " ".join(shlex.quote(a) for a in RUNNER + ["cmd", "/c", "job.bat"])
+        with tempfile.TemporaryFile() as screen:
+            subprocess.run(["script", "-qec", runner, "/dev/null"], cwd=self.tmp,
+                           stdin=subprocess.DEVNULL, stdout=screen, stderr=screen, timeout=120)
+        with open(os.path.join(self.tmp, "before.txt"), "rb") as f:
+            before = f.read()
+        if before != b".XG4\r\n":
+            self.skipTest("Wine gave the batch job no console of code page 437: %r" % before)
+        with open(os.path.join(self.tmp, "after.txt"), "rb") as f:
+            self.assertEqual(f.read(), b".XG3\r\n")
+        with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
+            self.assertIn(b'"BY CAF\x82"', f.read())  # e-acute in 850
+
+
 def blocked_in_open(pid, binary, openat):
     """True once pid runs binary and sleeps inside openat."""
     try:
@@ -801,6 +917,12 @@ class WindowsOnly(TempDirTest):
         os.remove(os.path.join(self.tmp, "CUST.XG2"))
         self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
         self.assertEqual(self.result_file(), b".X\x82Z\r\n")
+        # A name with a character the page lacks is no index file's: the
+        # answer is never a replacement character.
+        os.remove(os.path.join(self.tmp, "CUST.X\u00e9Z"))
+        write(os.path.join(self.tmp, "CUST.XG\u20ac"), self.MATCH)
+        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
+        self.assertEqual(self.result_file(), b".X00\r\n")
 
     def test_raw_command_lines(self):
         write(os.path.join(self.tmp, "CUST.XG1"), self.MATCH)

@@ -1,0 +1,121 @@
+#include "platform/code_page.h"
+
+#include <algorithm>
+
+namespace morlent {
+
+const CodePageTable* FindCodePage(int number) {
+  for (const CodePageTable& page : KnownCodePages()) {
+    if (page.number == number) {
+      return &page;
+    }
+  }
+  return nullptr;
+}
+
+std::string KnownCodePageList() {
+  std::string list;
+  for (const CodePageTable& page : KnownCodePages()) {
+    if (!list.empty()) {
+      list += ", ";
+    }
+    list += std::to_string(page.number);
+  }
+  return list;
+}
+
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > utf8.size()) {
+    return std::nullopt;
+  }
+  char32_t character = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    character = (character << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kShortest[length] || character > 0x10FFFF ||
+      (character >= 0xD800 && character <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  at += length;
+  return character;
+}
+
+void AppendUtf8(std::string& out, char32_t character) {
+  auto put = [&](char32_t bits) { out += static_cast<char>(bits); };
+  if (character < 0x80) {
+    put(character);
+  } else if (character < 0x800) {
+    put(0xC0 | (character >> 6));
+    put(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    put(0xE0 | (character >> 12));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  } else {
+    put(0xF0 | (character >> 18));
+    put(0x80 | ((character >> 12) & 0x3F));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  }
+}
+
+std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePageTable& page) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::optional<char32_t> character = NextUtf8(utf8, at);
+    if (!character) {
+      return std::nullopt;
+    }
+    // Most text is ASCII, which nearly every page writes as itself.
+    if (*character < 0x80 && page.decode[*character] == *character) {
+      bytes += static_cast<char>(*character);
+      continue;
+    }
+    auto entry = std::lower_bound(
+        page.encode.begin(), page.encode.end(), *character,
+        [](const CodePageEntry& e, char32_t c) { return static_cast<char32_t>(e.character) < c; });
+    if (entry == page.encode.end() || entry->character != *character) {
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(entry->byte);
+  }
+  return bytes;
+}
+
+std::u32string DecodeFromCodePage(std::string_view bytes, const CodePageTable& page) {
+  std::u32string text;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    char16_t character = page.decode[byte];
+    text += character == kUndefinedCharacter ? static_cast<char32_t>(kKeptByteBase + byte)
+                                             : static_cast<char32_t>(character);
+  }
+  return text;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::optional<char32_t> character = NextUtf8(utf8, at);
+    if (character) {
+      text += *character;
+    } else {
+      text += static_cast<char32_t>(kKeptByteBase + static_cast<unsigned char>(utf8[at++]));
+    }
+  }
+  return text;
+}
+
+}  // namespace morlent

@@ -1,0 +1,59 @@
+// The code pages that index files were written in, DOS OEM and Windows ANSI,
+// by tables of the program's own (made at build time from Python's codecs,
+// so that every system converts alike), and UTF-8 text to and from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morlent {
+
+// A byte the page defines no character for.
+inline constexpr char16_t kUndefinedCharacter = 0xFFFF;
+
+struct CodePageEntry {
+  char16_t character;
+  std::uint8_t byte;
+};
+
+struct CodePageTable {
+  int number;
+  const char16_t* decode;                 // 256 characters, by byte
+  std::span<const CodePageEntry> encode;  // the characters it can write, in order
+};
+
+// Every page the program knows, in the order of their numbers.
+std::span<const CodePageTable> KnownCodePages();
+
+// The page numbered number, or none.
+const CodePageTable* FindCodePage(int number);
+
+// The known pages' numbers, separated by ", ", for a message.
+std::string KnownCodePageList();
+
+// utf8 written in page; none when it is not UTF-8 or holds a character the
+// page lacks, so that it can match no header bytes at all.
+std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePageTable& page);
+
+// A byte that no character stands for in decoded text is kept as U+DC00
+// plus the byte, a lone surrogate that no text holds, so that it can be
+// shown as the byte it is.
+inline constexpr char32_t kKeptByteBase = 0xDC00;
+
+// bytes read in page; a byte the page leaves undefined is kept.
+std::u32string DecodeFromCodePage(std::string_view bytes, const CodePageTable& page);
+
+// utf8 read as UTF-8; every byte of an invalid sequence is kept.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+// The next character of utf8 from at, which moves past it; none, with at
+// unmoved, where utf8 holds no valid UTF-8 sequence (an overlong form, a
+// surrogate, a stray or missing continuation byte).
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at);
+
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace morlent

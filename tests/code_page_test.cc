@@ -1,0 +1,118 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/char_set.h"
+
+namespace morlent {
+namespace {
+
+TEST(HeaderText, TypedTextInEachCodePage) {
+  struct Case {
+    int page;
+    std::string_view typed;                 // UTF-8, as a script holds it
+    std::optional<std::string_view> bytes;  // as the header holds it; none: matches nothing
+  } cases[] = {
+      // Western European, DOS and Windows.
+      {437, "Caf\u00e9", "Caf\x82"},
+      {850, "Caf\u00e9", "Caf\x82"},
+      {1252, "Caf\u00e9", "Caf\xe9"},
+      {437, "Stra\u00dfe",
+       "Stra\xe1"
+       "e"},
+      {860, "S\u00e3o", "S\x84o"},
+      {863, "\u00c9t\u00e9", "\x90t\x82"},
+      // Nordic.
+      {850, "S\u00f8k", "S\x9bk"},
+      {865, "S\u00f8k", "S\x9bk"},
+      {861, "\u00de\u00f3r", "\x8d\xa2r"},
+      // Central European.
+      {852, "\u0141\u00f3d\u017a",
+       "\x9d\xa2"
+       "d\xab"},
+      {1250, "\u0141\u00f3d\u017a",
+       "\xa3\xf3"
+       "d\x9f"},
+      // Cyrillic.
+      {866, "\u0413\u043e\u0440\u043e\u0434", "\x83\xae\xe0\xae\xa4"},
+      {855, "\u0413\u043e\u0440\u043e\u0434", "\xad\xd6\xe1\xd6\xa6"},
+      {1251, "\u0413\u043e\u0440\u043e\u0434", "\xc3\xee\xf0\xee\xe4"},
+      // Greek.
+      {737, "\u0391\u03b8\u03ae\u03bd\u03b1", "\x80\x9f\xe3\xa4\x98"},
+      {869, "\u0391\u03b8\u03ae\u03bd\u03b1", "\xa4\xe2\x9e\xe7\xd6"},
+      {1253, "\u0391\u03b8\u03ae\u03bd\u03b1", "\xc1\xe8\xde\xed\xe1"},
+      // Baltic, Turkish, Hebrew, Arabic, Thai.
+      {775, "R\u012bga", "R\x8cga"},
+      {1257, "R\u012bga", "R\xeega"},
+      {857, "\u0130\u015f", "\x98\x9f"},
+      {1254, "\u0130\u015f", "\xdd\xfe"},
+      {862, "\u05e9\u05dc\u05d5\u05dd", "\x99\x8c\x85\x8d"},
+      {1255, "\u05e9\u05dc\u05d5\u05dd", "\xf9\xec\xe5\xed"},
+      {1256, "\u0633\u0644\u0627\u0645", "\xd3\xe1\xc7\xe3"},
+      {874, "\u0e44\u0e17\u0e22", "\xe4\xb7\xc2"},
+      // The euro sign: in 858 and 1252, not in 850 or 437.
+      {858, "\u20ac", "\xd5"},
+      {1252, "\u20ac", "\x80"},
+      {850, "\u20ac", std::nullopt},
+      // A character the page lacks makes the text match nothing, never a
+      // header that holds "?" or a look-alike.
+      {437, "CAF\u20ac", std::nullopt},
+      {866, "Stra\u00dfe", std::nullopt},
+      {1252, "\u0141\u00f3d\u017a", std::nullopt},
+      // No normalisation: a letter made of a base and combining marks is
+      // written as typed, the precomposed one only where the page has it.
+      {1258, "Vi\u1ec7t", std::nullopt},
+      {1258, "Vi\u00ea\u0323t", "Vi\xea\xf2t"},
+      // Text that is not UTF-8 is no text of any page.
+      {850, "Caf\xe9", std::nullopt},
+      {850, "", ""},
+      {864, "100%", std::nullopt},  // 864 has the Arabic percent sign in its place
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> got = HeaderText(c.typed, CharSet{.codePage = c.page});
+    EXPECT_EQ(got.has_value(), c.bytes.has_value()) << c.page << " " << c.typed;
+    if (got && c.bytes) {
+      EXPECT_EQ(*got, *c.bytes) << c.page << " " << c.typed;
+    }
+  }
+}
+
+TEST(HeaderText, BytesAsTypedAreKept) {
+  EXPECT_EQ(HeaderText("Caf\x82", kBytesAsTyped), "Caf\x82");
+  EXPECT_EQ(HeaderText("Caf\xc3\xa9", kBytesAsTyped), "Caf\xc3\xa9");
+}
+
+TEST(ShownText, HeaderBytesReadInTheirPage) {
+  EXPECT_EQ(ShownText("CAF\x82", CharSet{.codePage = 850}), U"CAF\u00e9");
+  EXPECT_EQ(ShownText("\x80", CharSet{.codePage = 1252}), U"\u20ac");
+  // A byte the page leaves undefined is kept, to be shown as a byte.
+  EXPECT_EQ(ShownText("A\x81", CharSet{.codePage = 1252}), U"A\xdc81");
+  EXPECT_EQ(ShownText("CAF\xc3\xa9", kBytesAsTyped), U"CAF\u00e9");
+  EXPECT_EQ(ShownText("CAF\x82", kBytesAsTyped), U"CAF\xdc82");
+}
+
+TEST(NextUtf8, RejectsWhatIsNoUtf8) {
+  for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80",
+                               "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xc3\x28"}) {
+    std::size_t at = 0;
+    EXPECT_FALSE(NextUtf8(bad, at).has_value()) << testing::PrintToString(bad);
+    EXPECT_EQ(at, 0U);
+  }
+  std::size_t at = 0;
+  EXPECT_EQ(NextUtf8("\xf0\x9f\x98\x80", at), U'\U0001F600');
+  EXPECT_EQ(at, 4U);
+}
+
+TEST(KnownCodePages, TheListNamedToUsers) {
+  EXPECT_EQ(KnownCodePageList(),
+            "437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869, "
+            "874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258");
+  EXPECT_EQ(FindCodePage(65001), nullptr);
+}
+
+}  // namespace
+}  // namespace morlent
