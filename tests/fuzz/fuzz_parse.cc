@@ -57,6 +57,17 @@ void CheckFields(std::string_view tail) {
   Require(args.TableName.find_first_of("/\\") == std::string::npos);
 }
 
+// How many leading arguments are options, --codepage N counting two.
+std::size_t LeadingOptions(const std::vector<std::string>& arguments) {
+  std::size_t count = 0;
+  while (count < arguments.size() &&
+         (arguments[count] == "--explain" || arguments[count] == "--codepage" ||
+          arguments[count].starts_with("--codepage="))) {
+    count += arguments[count] == "--codepage" ? 2 : 1;
+  }
+  return std::min(count, arguments.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   Request byArguments = ReadCommandLine({.arguments = arguments, .tail = std::nullopt});
-  std::size_t options = 0;
-  while (options < arguments.size() && arguments[options] == "--explain") {
-    ++options;
+  if (byArguments.action == Action::BadOption) {
+    Require(arguments[0].starts_with("--"));  // only an option's value is ever refused
+    return 0;
   }
+  std::size_t options = LeadingOptions(arguments);
   std::span<const std::string> items = std::span<const std::string>(arguments).subspan(options);
   bool quoted = std::any_of(items.begin(), items.end(),
                             [](const std::string& a) { return a.find('"') != std::string::npos; });
@@ -96,11 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {.arguments = SplitCommandLine(line), .tail = std::string(TailAfterProgramName(line))});
   if (byLine.action == Action::Lookup && line.find('"') == std::string::npos) {
     std::vector<std::string> split = SplitCommandLine(line);
-    std::size_t skip = 0;
-    while (skip < split.size() && split[skip] == "--explain") {
-      ++skip;
-    }
-    Require(byLine.args.IndexLabel == Upper(split[skip + 2]));
+    Require(byLine.args.IndexLabel == Upper(split[LeadingOptions(split) + 2]));
   }
   return 0;
 }

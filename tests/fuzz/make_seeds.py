@@ -35,6 +35,8 @@ SEEDS = {
         "blanks": b"   ",
         "quoted-path": b'"C:\\My Data\\CUST.db" ascii "By City" R1.TXT',
         "explain": b"--explain\0CUST\0ascii\0By City",
+        "codepage": b"--codepage=850\0--explain\0CUST\0ascii\0Caf\xc3\xa9",
+        "bad-codepage": b"--codepage=",
     },
     "fuzz_names": {
         "candidate": b"CUST.XG0\0CUST",
