@@ -8,15 +8,18 @@
 
 namespace morlent {
 
-HeaderJudgement CheckIndexFile(const std::string& path, std::string_view sortOrder,
+HeaderJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                std::string_view indexLabel) {
   ByteFile file;
-  OpenByteFile(file, path);
+  if (!OpenListedFile(file, listed)) {
+    return HeaderJudgement{Verdict::NotRegularFile, {}, {}};
+  }
   if (!IsOpen(file)) {
     return HeaderJudgement{Verdict::CannotOpen, {}, {}};
   }
-  // Only a regular file is read: the name could lead to a device, where a
-  // read takes data away from whoever else reads it.
+  // Only a regular file is read: another file could have been put in the
+  // listed one's place, and a read of a device takes data away from
+  // whoever else reads it.
   long long size = RegularFileSize(file);
   std::array<unsigned char, kHeaderBlockSize> block{};
   std::size_t got = 0;

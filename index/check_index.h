@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "index/header_block.h"
+#include "platform/dir_search.h"
 
 namespace morlent {
 
-// Reads the header block of the file at path (read only) and judges whether
+// Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened
-// or read is rejected quietly; a failing close stops the run.
-HeaderJudgement CheckIndexFile(const std::string& path, std::string_view sortOrder,
+// or read, or is no regular file, is rejected quietly; a failing close stops
+// the run.
+HeaderJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                std::string_view indexLabel);
 
 }  // namespace morlent

@@ -10,9 +10,21 @@
 
 namespace morlent {
 
+namespace {
+
+// No DOS name held a control byte; one in the answer would break the result
+// line (a line feed makes it two lines) or reach a terminal.
+bool IsControlByte(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+}  // namespace
+
 bool IsCandidateExtension(std::string_view ext) {
   return ext.size() == 4 && ext[0] == '.' && UpperCaseAscii(ext[1]) == 'X' &&
-         static_cast<unsigned char>(UpperCaseAscii(ext[2])) > 'F';
+         static_cast<unsigned char>(UpperCaseAscii(ext[2])) > 'F' && !IsControlByte(ext[2]) &&
+         !IsControlByte(ext[3]);
 }
 
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
@@ -30,11 +42,7 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     step.candidate = IsCandidateExtension(ext);
     HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
-      // The open file is what the check trusts; only an entry the listing
-      // already shows to be no file is spared the open.
-      if (search.Kind() != EntryKind::NotRegularFile) {
-        judgement = CheckIndexFile(dir + std::string(step.name), sortOrder, indexLabel);
-      }
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel);
       step.judgement = &judgement;
     } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
       // Only a trace tells of other files, and only of regular ones.

@@ -11,8 +11,8 @@
 
 namespace morlent {
 
-// ".X", a character above "F" and one more: four characters in all. ext is
-// taken as upper-cased.
+// ".X", a character above "F" and one more: four characters in all, the last
+// two no control byte (below 32, or 127). ext is taken as upper-cased.
 bool IsCandidateExtension(std::string_view ext);
 
 // What the search made of one listed file of the table.

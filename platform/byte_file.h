@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/dir_search.h"
 #include "platform/handle.h"
 
 namespace morlent {
@@ -16,9 +17,15 @@ struct ByteFile {
   int pendingFailure = 0;
 };
 
-// Opens for reading only, without blocking, so that a FIFO named like an
-// index cannot hang the search; path is a system path.
-void OpenByteFile(ByteFile& file, const std::string& path);
+// Opens a listed file for reading only, where it was listed and by the exact
+// name the listing gave, and only when it is a regular file: opening a FIFO
+// or a device is already a side effect (a writer released, a tape rewound).
+// An entry listed as a regular file is opened without following a link put
+// in its place; any other entry (a link, or one of a file system that gives
+// no types) is looked at first. False, with nothing opened, when the entry
+// is no regular file; otherwise a failure is left pending. The open never
+// blocks, so that a FIFO swapped in cannot hang the search.
+bool OpenListedFile(ByteFile& file, const ListedFile& listed);
 
 bool IsOpen(const ByteFile& file);
 

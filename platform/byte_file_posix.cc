@@ -13,22 +13,41 @@ namespace {
 
 int Fd(const ByteFile& file) { return static_cast<int>(file.handle); }
 
-// Leaves the code of the failed call pending; memory running out stops the run.
+// Leaves the code of the failed call pending; memory or descriptors running out stop the run.
 void KeepFailure(ByteFile& file, int errnum) {
   file.pendingFailure = ErrorCodeFor(errnum, Direction::Reading);
-  StopIfOutOfMemory(file.pendingFailure);
+  StopIfOutOfResources(file.pendingFailure);
 }
 
 }  // namespace
 
-void OpenByteFile(ByteFile& file, const std::string& path) {
-  int fd = RetryOnInterrupt(
-      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
-  file.handle = fd;
-  if (fd == -1) {
-    file.handle = kNoHandle;
-    KeepFailure(file, errno);
+bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
+  file.handle = kNoHandle;
+  if (listed.kind == EntryKind::NotRegularFile) {
+    return false;
   }
+  auto folder = static_cast<int>(listed.folder);
+  std::string name(listed.name);
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (listed.kind == EntryKind::RegularFile) {
+    flags |= O_NOFOLLOW;
+  } else {
+    struct stat info {};
+    if (RetryOnInterrupt([&] { return fstatat(folder, name.c_str(), &info, 0); }) == -1) {
+      KeepFailure(file, errno);
+      return true;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return false;
+    }
+  }
+  int fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
+  if (fd == -1) {
+    KeepFailure(file, errno);
+    return true;
+  }
+  file.handle = fd;
+  return true;
 }
 
 long long RegularFileSize(ByteFile& file) {

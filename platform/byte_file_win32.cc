@@ -8,23 +8,30 @@ namespace morlent {
 
 namespace {
 
-// Leaves the code of the failed call pending; memory running out stops the run.
+// Leaves the code of the failed call pending; memory or descriptors running out stop the run.
 void KeepFailure(ByteFile& file) {
   file.pendingFailure = LastErrorCode();
-  StopIfOutOfMemory(file.pendingFailure);
+  StopIfOutOfResources(file.pendingFailure);
 }
 
 }  // namespace
 
-void OpenByteFile(ByteFile& file, const std::string& path) {
-  // Others may go on reading, writing or renaming the index while it is read.
-  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
+  file.handle = kNoHandle;
+  if (listed.kind == EntryKind::NotRegularFile) {
+    return false;
+  }
+  // By the exact name listed: the \\?\ form keeps the trailing dots and
+  // blanks that Windows drops from a name it opens otherwise. Others may go
+  // on reading, writing or renaming the index while it is read.
+  HANDLE handle = CreateFileW(ExactWidePath(listed.dir, listed.name).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   file.handle = handle == INVALID_HANDLE_VALUE ? kNoHandle : FromHandle(handle);
   if (!IsOpen(file)) {
     KeepFailure(file);
   }
+  return true;
 }
 
 long long RegularFileSize(ByteFile& file) {

@@ -27,8 +27,9 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
 
 DirSearch::~DirSearch() { Close(); }
 
-void DirSearch::Restart(std::string_view tableName) {
+void DirSearch::Restart(const std::string& dir, std::string_view tableName) {
   Close();
+  dir_ = dir;
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
   tableName_ = tableName;

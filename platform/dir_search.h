@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handle.h"
+
 namespace morlent {
 
 // Whether a directory entry belongs to the table: its name up to the first
@@ -17,6 +19,14 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName);
 // What the listing tells of an entry. Links, and entries of file systems
 // that give no type, are Unknown until the system is asked.
 enum class EntryKind { RegularFile, NotRegularFile, Unknown };
+
+// A file as the search listed it, for opening it where it was listed.
+struct ListedFile {
+  SystemHandle folder;    // the listed folder, where the system opens relative to one
+  std::string_view dir;   // the folder's system path, where it opens by path
+  std::string_view name;  // exactly as listed
+  EntryKind kind;         // what the listing told of it
+};
 
 class DirSearch {
  public:
@@ -36,14 +46,17 @@ class DirSearch {
   // What the listing told of the entry found last; costs nothing.
   EntryKind Kind() const { return kind_; }
 
+  // The entry found last, to be opened where it was listed.
+  ListedFile Listed() const;
+
   // What the entry is, a link followed, asking the system when the listing
   // did not tell. An entry that cannot be asked about is no regular file.
   EntryKind ResolveKind() const;
 
  private:
   int Advance(int noneStatus);
-  // Ends any search before and starts anew for tableName.
-  void Restart(std::string_view tableName);
+  // Ends any search before and starts anew in dir for tableName.
+  void Restart(const std::string& dir, std::string_view tableName);
   // Returns status with no entry current: the listing has ended.
   int Exhausted(int status);
   // Takes the entry the system listed when it belongs to the table.
@@ -51,6 +64,7 @@ class DirSearch {
   void Close();
 
   void* handle_ = nullptr;  // the system's search
+  std::string dir_;
   std::string tableName_;
   std::string name_;
   EntryKind kind_ = EntryKind::NotRegularFile;

@@ -25,7 +25,7 @@ EntryKind KindOf(const dirent& entry) {
 
 int ListingFailure(int errnum) {
   int code = ErrorCodeFor(errnum, Direction::Reading);
-  StopIfOutOfMemory(code);
+  StopIfOutOfResources(code);
   return code;
 }
 
@@ -39,18 +39,21 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Restart(tableName);
-  int fd = RetryOnInterrupt([&] {
-    return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-  });
-  if (fd == -1) {
-    return ListingFailure(errno);
-  }
-  DIR* listing = fdopendir(fd);
-  if (listing == nullptr) {
+  Restart(dir, tableName);
+  // opendir opens without blocking and closes on exec, as the search wants,
+  // and with fewer calls than open and fdopendir.
+  DIR* listing = nullptr;
+  for (;;) {
+    listing = opendir(dir.empty() ? "." : dir.c_str());
     int saved = errno;
-    CloseWithoutRetry(fd);
-    return ListingFailure(saved);
+    CheckInterrupt();
+    if (listing != nullptr || saved != EINTR) {
+      errno = saved;
+      break;
+    }
+  }
+  if (listing == nullptr) {
+    return ListingFailure(errno);
   }
   handle_ = listing;
   return Advance(kFileNotFound);
@@ -58,16 +61,22 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
 
 int DirSearch::Next() { return handle_ == nullptr ? kNoMoreFiles : Advance(kNoMoreFiles); }
 
+ListedFile DirSearch::Listed() const {
+  return {.folder = dirfd(static_cast<DIR*>(handle_)), .dir = dir_, .name = name_, .kind = kind_};
+}
+
 EntryKind DirSearch::ResolveKind() const {
   if (kind_ != EntryKind::Unknown) {
     return kind_;
   }
   struct stat info {};
-  bool regular = RetryOnInterrupt([&] {
-                   return fstatat(dirfd(static_cast<DIR*>(handle_)), name_.c_str(), &info, 0);
-                 }) == 0 &&
-                 S_ISREG(info.st_mode);
-  return regular ? EntryKind::RegularFile : EntryKind::NotRegularFile;
+  if (RetryOnInterrupt([&] {
+        return fstatat(dirfd(static_cast<DIR*>(handle_)), name_.c_str(), &info, 0);
+      }) == -1) {
+    StopIfOutOfResources(ErrorCodeFor(errno, Direction::Reading));
+    return EntryKind::NotRegularFile;
+  }
+  return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::NotRegularFile;
 }
 
 int DirSearch::Advance(int noneStatus) {
@@ -76,6 +85,9 @@ int DirSearch::Advance(int noneStatus) {
     dirent* entry = readdir(static_cast<DIR*>(handle_));
     int saved = errno;
     CheckInterrupt();
+    if (entry == nullptr && saved == EINTR) {
+      continue;  // the listing goes on where it was, never ends here
+    }
     if (entry == nullptr) {
       return Exhausted(saved != 0 ? ListingFailure(saved) : noneStatus);
     }

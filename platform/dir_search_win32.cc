@@ -44,7 +44,7 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
 
 int ListingFailure() {
   int code = LastErrorCode();
-  StopIfOutOfMemory(code);
+  StopIfOutOfResources(code);
   return code;
 }
 
@@ -58,7 +58,7 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Restart(LongTableName(dir, tableName));
+  Restart(dir, LongTableName(dir, tableName));
   // Every entry, in the file system's own order; the table's are picked
   // out by the same rule as on any other system.
   WIN32_FIND_DATAW found{};
@@ -73,6 +73,11 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
     return 0;
   }
   return Advance(kFileNotFound);
+}
+
+// Files are opened by path: the find handle is no folder.
+ListedFile DirSearch::Listed() const {
+  return {.folder = kNoHandle, .dir = dir_, .name = name_, .kind = kind_};
 }
 
 int DirSearch::Next() { return handle_ == nullptr ? kNoMoreFiles : Advance(kNoMoreFiles); }

@@ -15,9 +15,11 @@ bool ending = false;  // a failure seen while the run already ends is ignored
 
 void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 
+// An interrupted run ends at once: it never waits for a reader of standard
+// output (a full pipe, a stopped terminal).
 [[noreturn]] void InterruptStop() {
   ending = true;
-  (void)FlushText(StandardOutput());
+  FlushTextWithoutWaiting(StandardOutput());
   ExitProcessNow(kInterruptStatus);
 }
 
@@ -77,9 +79,12 @@ void RunErrorStop(int code, Place place) {
   ExitProcessNow(code);
 }
 
-void StopIfOutOfMemory(int code) {
+void StopIfOutOfResources(int code) {
   if (code == kOutOfMemory) {
     RunErrorStop(kOutOfMemory, Place::OutOfMemory);
+  }
+  if (code == kTooManyOpenFiles) {
+    RunErrorStop(kTooManyOpenFiles, Place::OutOfDescriptors);
   }
 }
 

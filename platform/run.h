@@ -13,7 +13,8 @@ namespace morlent {
 // (high half, a colon, low half, in hexadecimal).
 enum class Place : std::uint32_t {
   StandardOutputFlush = 0x00010001,
-  OutOfMemory = 0x00010002,  // wherever memory for the run ran out
+  OutOfMemory = 0x00010002,       // memory ran out for the run, or in a quiet step
+  OutOfDescriptors = 0x00010003,  // descriptors ran out in a quiet step
   UsageLine = 0x00020001,
   ResultCreate = 0x00020002,
   ResultLineEnd = 0x00020003,
@@ -47,10 +48,11 @@ void Strict(int code, Place place);
 
 [[noreturn]] void RunErrorStop(int code, Place place);
 
-// A system call that failed for want of memory (code 8) stops the run even
-// where its failure would otherwise be quiet: passing over a file for that
-// reason could give a wrong answer.
-void StopIfOutOfMemory(int code);
+// A system call that failed for want of memory (code 8) or of descriptors
+// (code 4) stops the run even where its failure would otherwise be quiet:
+// it says nothing of the file, and passing the file over for it could give
+// a wrong answer reported as success.
+void StopIfOutOfResources(int code);
 
 // Normal end: standard output is written out (strictly) and the run ends.
 [[noreturn]] void EndRun(int status);

@@ -13,8 +13,6 @@ namespace morlent {
 namespace {
 
 volatile std::sig_atomic_t interruptPending = 0;
-bool interruptTaken = false;
-struct sigaction savedInterruptAction {};
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
 
@@ -48,8 +46,7 @@ void TakeOverSystemHandlers() {
     take.sa_handler = OnInterrupt;
     sigemptyset(&take.sa_mask);
     take.sa_flags = 0;  // no SA_RESTART: a blocked open must return
-    sigaction(SIGINT, &take, &savedInterruptAction);
-    interruptTaken = true;
+    sigaction(SIGINT, &take, nullptr);
   }
   // A file-size limit or a reader that has gone then shows as a failed
   // write, not a killed run.
@@ -59,12 +56,7 @@ void TakeOverSystemHandlers() {
 
 bool InterruptArrived() { return interruptPending != 0; }
 
-void ExitProcessNow(int status) {
-  if (interruptTaken) {
-    sigaction(SIGINT, &savedInterruptAction, nullptr);
-    interruptTaken = false;
-  }
-  _exit(status);
-}
+// The handlers taken over need no giving back: they end with the process.
+void ExitProcessNow(int status) { _exit(status); }
 
 }  // namespace morlent

@@ -5,6 +5,20 @@
 
 namespace morlent {
 
+namespace {
+
+// Asked once per file.
+FileKind KindOf(TextFile& file) {
+  if (file.kind == FileKind::NotAskedYet) {
+    file.kind = AskFileKind(file);
+  }
+  return file.kind;
+}
+
+bool IsCharacterDevice(TextFile& file) { return KindOf(file) == FileKind::CharacterDevice; }
+
+}  // namespace
+
 int WriteText(TextFile& file, std::string_view text) {
   while (!text.empty()) {
     if (file.used == file.buffer.size()) {
@@ -34,9 +48,18 @@ int WriteLine(TextFile& file, std::string_view text) {
 }
 
 int FlushText(TextFile& file) {
-  int code = WriteUnbuffered(file, std::string_view(file.buffer.data(), file.used));
+  // Taken out of the buffer before the write: an interrupt that ends the
+  // run while it writes must not write it again.
+  std::string_view held(file.buffer.data(), file.used);
   file.used = 0;
-  return code;
+  return WriteUnbuffered(file, held);
+}
+
+void FlushTextWithoutWaiting(TextFile& file) {
+  if (file.used > 0 && KindOf(file) == FileKind::DiskFile) {
+    (void)FlushText(file);
+  }
+  file.used = 0;
 }
 
 int WriteUnbuffered(TextFile& file, std::string_view text) {

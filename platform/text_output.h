@@ -15,7 +15,7 @@ namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
 
-enum class FileKind { NotAskedYet, CharacterDevice, Other };
+enum class FileKind { NotAskedYet, CharacterDevice, DiskFile, Other };
 
 struct TextFile {
   SystemHandle handle = kNoHandle;
@@ -43,8 +43,14 @@ int EndLine(TextFile& file);
 // Writes text and ends the line; the first failure of the two is returned.
 int WriteLine(TextFile& file, std::string_view text);
 
-// Writes out what is held. Held text is dropped on failure.
+// Writes out what is held. Held text is dropped on failure, and once it has
+// been handed to the system it is never handed over again.
 int FlushText(TextFile& file);
+
+// Writes out what is held only to a disk file, where a write never waits
+// for a reader; what is held for a pipe, a terminal or any other device is
+// dropped. For a run that must end at once.
+void FlushTextWithoutWaiting(TextFile& file);
 
 // Writes text at once, past the buffer.
 int WriteUnbuffered(TextFile& file, std::string_view text);

@@ -20,14 +20,17 @@ TextFile& StandardError() {
   return error;
 }
 
-bool IsCharacterDevice(TextFile& file) {
-  if (file.kind == FileKind::NotAskedYet) {
-    struct stat info {};
-    bool device = file.handle == kNoHandle ||
-                  (fstat(static_cast<int>(file.handle), &info) == 0 && S_ISCHR(info.st_mode));
-    file.kind = device ? FileKind::CharacterDevice : FileKind::Other;
+FileKind AskFileKind(const TextFile& file) {
+  struct stat info {};
+  if (file.handle == kNoHandle) {
+    return FileKind::CharacterDevice;
   }
-  return file.kind == FileKind::CharacterDevice;
+  if (fstat(static_cast<int>(file.handle), &info) != 0) {
+    return FileKind::Other;
+  }
+  return S_ISCHR(info.st_mode)   ? FileKind::CharacterDevice
+         : S_ISREG(info.st_mode) ? FileKind::DiskFile
+                                 : FileKind::Other;
 }
 
 int CreateText(TextFile& file, const std::string& path) {

@@ -5,10 +5,10 @@
 
 namespace morlent {
 
-// Whether the file is a character device, asked once per file. A file
-// without a handle counts as one: it holds nothing, so the failure shows at
-// the step that wrote.
-bool IsCharacterDevice(TextFile& file);
+// What the file is, asked of the system. A file without a handle counts as
+// a character device: it holds nothing, so the failure shows at the step
+// that wrote.
+FileKind AskFileKind(const TextFile& file);
 
 // A write that stored nothing although it did not fail.
 inline constexpr int kNothingTaken = -1;

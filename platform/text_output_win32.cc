@@ -35,12 +35,18 @@ TextFile& StandardError() {
   return error;
 }
 
-bool IsCharacterDevice(TextFile& file) {
-  if (file.kind == FileKind::NotAskedYet) {
-    bool device = file.handle == kNoHandle || GetFileType(AsHandle(file.handle)) == FILE_TYPE_CHAR;
-    file.kind = device ? FileKind::CharacterDevice : FileKind::Other;
+FileKind AskFileKind(const TextFile& file) {
+  if (file.handle == kNoHandle) {
+    return FileKind::CharacterDevice;
   }
-  return file.kind == FileKind::CharacterDevice;
+  switch (GetFileType(AsHandle(file.handle))) {
+    case FILE_TYPE_CHAR:
+      return FileKind::CharacterDevice;
+    case FILE_TYPE_DISK:
+      return FileKind::DiskFile;
+    default:
+      return FileKind::Other;
+  }
 }
 
 int CreateText(TextFile& file, const std::string& path) {
@@ -81,7 +87,7 @@ int CloseTextHandle(TextFile& file) { return CloseSystemHandle(file.handle); }
 int WriteForPeople(TextFile& file, std::string_view utf8) {
   std::wstring wide = WideFromUtf8(utf8);
   DWORD mode = 0;
-  if (file.handle != kNoHandle && IsCharacterDevice(file) &&
+  if (file.handle != kNoHandle && AskFileKind(file) == FileKind::CharacterDevice &&
       GetConsoleMode(AsHandle(file.handle), &mode)) {
     // The console: wide characters, so that every letter shows as itself.
     while (!wide.empty()) {

@@ -46,6 +46,30 @@ std::wstring WidePath(std::string_view path) {
   return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
 }
 
+std::wstring ExactWidePath(std::string_view dir, std::string_view name) {
+  std::wstring folder = WideFromUtf8(dir.empty() ? std::string_view(".") : dir);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length =
+      GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
+  }
+  if (length == 0) {
+    return WidePath(std::string(dir) + std::string(name));
+  }
+  full.resize(length);
+  if (!full.ends_with(L'\\')) {
+    full += L'\\';
+  }
+  full += WideFromUtf8(name);
+  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) {
+    return full;
+  }
+  // A share (\\server\share) takes the UNC form of the prefix.
+  return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
 int LastErrorCode() {
   DWORD error = GetLastError();
   CheckInterrupt();

@@ -38,6 +38,11 @@ inline SystemHandle FromHandle(HANDLE handle) {
 // interrupt came in meanwhile.
 int LastErrorCode();
 
+// The name in the folder dir exactly as listed, at any length: the folder
+// made absolute, the name appended whole, and the \\?\ prefix, which keeps
+// Windows from dropping the name's trailing dots and blanks.
+std::wstring ExactWidePath(std::string_view dir, std::string_view name);
+
 // Closes handle and leaves no handle in its place: 0 or the error code.
 int CloseSystemHandle(SystemHandle& handle);
 

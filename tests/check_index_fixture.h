@@ -11,6 +11,7 @@
 
 #include "header_fixture.h"
 #include "index/check_index.h"
+#include "platform/dir_search.h"
 
 namespace morlent::testing {
 
@@ -28,16 +29,29 @@ class CheckIndexFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // Writes the file name in dir_ and gives its name.
   std::string Write(const std::string& name, std::size_t length) {
     std::vector<unsigned char> block = HeaderBlock(0, Strings({"T", "ASCII", "By City"}), length);
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary)
+    std::ofstream((dir_ / name).string(), std::ios::binary)
         .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(length));
-    return path;
+    return name;
   }
 
-  Verdict Examine(const std::string& path) {
-    return CheckIndexFile(path, "ASCII", "BY CITY").verdict;
+  // The verdict on the file of dir_ named name, found as the search lists it
+  // (a name that is not there is tried all the same).
+  Verdict Examine(const std::string& name) {
+    DirSearch search;
+    std::string dir = dir_.string() + "/";
+    for (int status = search.First(dir, name.substr(0, name.find('.'))); status == 0;
+         status = search.Next()) {
+      if (search.Name() == name) {
+        return CheckIndexFile(search.Listed(), "ASCII", "BY CITY").verdict;
+      }
+    }
+    ListedFile missing = search.Listed();
+    missing.name = name;
+    missing.kind = EntryKind::RegularFile;
+    return CheckIndexFile(missing, "ASCII", "BY CITY").verdict;
   }
 
   fs::path dir_;

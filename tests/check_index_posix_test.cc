@@ -29,13 +29,24 @@ TEST_F(CheckIndexFileTest, NoRegularFileIsRead) {
       {"a file that tells size 0 is not read", "proc.XG0", Verdict::TooShort},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<int>(Examine((dir_ / c.name).string())), static_cast<int>(c.want))
-        << c.fault;
+    EXPECT_EQ(static_cast<int>(Examine(c.name)), static_cast<int>(c.want)) << c.fault;
   }
 }
 
+TEST_F(CheckIndexFileTest, LinkSwappedInForAListedFileIsNotFollowed) {
+  Write("real.XG0", 2048);
+  fs::create_symlink("real.XG0", dir_ / "swap.XG0");
+  DirSearch search;
+  ASSERT_EQ(search.First(dir_.string() + "/", "swap"), 0);
+  ListedFile listed = search.Listed();
+  listed.kind = EntryKind::RegularFile;  // as listed before the swap
+  EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, Verdict::CannotOpen);
+  listed.kind = EntryKind::Unknown;  // as a link is listed: looked at, then followed
+  EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, Verdict::MatchedForward);
+}
+
 TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {
-  std::string path = Write("CUST.XG0", 2048);
+  std::string path = (dir_ / Write("CUST.XG0", 2048)).string();
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -47,7 +58,7 @@ TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {
     if (access(path.c_str(), W_OK) == 0) {
       _exit(3);  // the case would prove nothing
     }
-    _exit(Examine(path) == Verdict::MatchedForward ? 0 : 1);
+    _exit(Examine("CUST.XG0") == Verdict::MatchedForward ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -14,7 +14,7 @@ using testing::CheckIndexFileTest;
 TEST_F(CheckIndexFileTest, Verdicts) {
   struct Case {
     const char* fault;  // what a wrong verdict would show
-    std::string path;
+    std::string name;
     Verdict want;
   } cases[] = {
       {"a block of exactly 2048 bytes is read in full", Write("exact.XG0", 2048),
@@ -22,10 +22,10 @@ TEST_F(CheckIndexFileTest, Verdicts) {
       {"bytes past the block do not matter", Write("long.XG0", 4096), Verdict::MatchedForward},
       {"one byte short", Write("short.XG0", 2047), Verdict::TooShort},
       {"empty", Write("empty.XG0", 0), Verdict::TooShort},
-      {"missing", (dir_ / "none.XG0").string(), Verdict::CannotOpen},
+      {"missing", "none.XG0", Verdict::CannotOpen},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<int>(Examine(c.path)), static_cast<int>(c.want)) << c.fault;
+    EXPECT_EQ(static_cast<int>(Examine(c.name)), static_cast<int>(c.want)) << c.fault;
   }
 }
 

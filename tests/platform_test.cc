@@ -10,6 +10,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/command_tail.h"
+#include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
@@ -100,12 +101,16 @@ namespace morlent {
 namespace {
 
 TEST(ByteFile, FailuresArePendingUntilTaken) {
-  std::string path = ::testing::TempDir() + "morlent-byte-file";
+  std::string dir = ::testing::TempDir();
+  std::string path = dir + "morlent-byte-file";
   std::ofstream(path, std::ios::binary) << "12345";
   std::array<unsigned char, 8> buffer{};
 
+  DirSearch search;
+  ASSERT_EQ(search.First(dir, "morlent-byte-file"), 0);
+  ListedFile listed = search.Listed();
   ByteFile file;
-  OpenByteFile(file, path);
+  ASSERT_TRUE(OpenListedFile(file, listed));
   ASSERT_TRUE(IsOpen(file));
   EXPECT_EQ(ReadBytes(file, buffer), 5U);
   EXPECT_EQ(TakeFailure(file), 100);  // fewer bytes than asked
@@ -114,7 +119,7 @@ TEST(ByteFile, FailuresArePendingUntilTaken) {
   std::remove(path.c_str());
 
   ByteFile missing;
-  OpenByteFile(missing, path);
+  EXPECT_TRUE(OpenListedFile(missing, listed));  // might be a file: tried
   EXPECT_FALSE(IsOpen(missing));
   EXPECT_EQ(ReadBytes(missing, buffer), 0U);  // still attempted, and quiet
   EXPECT_EQ(TakeFailure(missing), 103);       // the later failure replaces the open's

@@ -14,6 +14,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -78,7 +79,21 @@ def command(args, binary=None, user=None):
 def run(args, cwd=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=None,
         timeout=120, cmd=None):
     """Runs morlent; what it writes is caught in files, not pipes, since
-    Wine's helper processes would hold a pipe open after it ends."""
+    Wine's helper processes would hold a pipe open after it ends. A start
+    that Wine itself failed (the launcher's CreateProcessW, status 126) is
+    tried again, and said so on standard error; no run of morlent gives 126."""
+    for attempt in range(3):
+        result = run_once(args, cwd, stdout, stderr, preexec_fn, timeout, cmd)
+        said = result.stderr or b""
+        if not (LAUNCHER and result.returncode == 126 and said.startswith(b"launch: cannot start")):
+            return result
+        sys.stderr.write("Wine failed to start the program (attempt %d): %s\n"
+                         % (attempt + 1, said.decode(errors="replace").strip()))
+        time.sleep(1)
+    return result
+
+
+def run_once(args, cwd, stdout, stderr, preexec_fn, timeout, cmd):
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         result = subprocess.run(cmd or command(args), cwd=cwd, stdin=subprocess.DEVNULL,
                                 stdout=out if stdout == subprocess.PIPE else stdout,
@@ -547,6 +562,203 @@ class CodePages(TempDirTest):
             self.assertIn(b'"BY CAF\x82"', f.read())  # e-acute in 850
 
 
+# System call numbers, as /proc/PID/syscall shows them.
+SYSCALLS = {"x86_64": {"openat": "257", "write": "1"}, "aarch64": {"openat": "56", "write": "64"}}
+
+
+def wait_until_blocked(test, process, call):
+    """Returns once process sleeps in the system call named call; skips the
+    test when that cannot be seen."""
+    numbers = SYSCALLS.get(platform.machine())
+    if numbers is None:
+        test.skipTest("no system call numbers known for " + platform.machine())
+    binary = os.path.realpath(MORLENT)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        if blocked_in_open(process.pid, binary, numbers[call]):
+            return
+        time.sleep(0.01)
+    test.skipTest("cannot see the process blocked in " + call)
+
+
+def traced(test, args, cwd, *options):
+    """Runs morlent natively under strace with options; skips the test where
+    strace cannot trace."""
+    only_on_linux(test, "strace traces Linux system calls")
+    only_natively(test, "strace would see the emulator's calls, not the program's")
+    if shutil.which("strace") is None:
+        test.skipTest("strace is needed")
+    result = subprocess.run(["strace", "-f", *options, MORLENT, *args], cwd=cwd,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=60)
+    if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
+        test.skipTest("this machine does not allow ptrace: %r" % result.stderr)
+    return result
+
+
+class OnlyWhatItShould(TempDirTest):
+    """Nothing opened but regular files, no answer without a look, an
+    interrupt that always ends the run, and what was written never written
+    again."""
+
+    MATCH = index_file(b"ascii", b"By City")
+
+    def path(self, *parts):
+        return os.path.join(self.tmp, *parts)
+
+    def result_file(self, name="r"):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_only_regular_files_are_opened(self):
+        only_on_linux(self, "the case makes FIFOs and links to devices")
+        os.mkfifo(self.path("CUST.XG2"))
+        os.symlink("CUST.XG2", self.path("CUST.XG3"))  # a link to the FIFO
+        os.symlink("/dev/null", self.path("CUST.XG4"))  # a link to a device
+        write(self.path("real"), self.MATCH)
+        os.symlink("real", self.path("CUST.XG5"))  # a link to a file: found
+        log = self.path("log")
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-e", "trace=open,openat",
+                        "-o", log)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.result_file(), b".XG5\r\n")
+        with open(log) as f:
+            opened = [line for line in f if "CUST.XG" in line]
+        self.assertEqual([line for line in opened if "CUST.XG5" not in line], [], opened)
+
+    def test_index_files_of_a_deep_folder_are_opened_where_listed(self):
+        # The folder's path is short enough to list, its index files' paths
+        # are too long to open: opened relative to the listed folder, they
+        # are found.
+        only_on_linux(self, "Windows paths are made absolute with their own prefix")
+        table = "T" * 200
+        folder = os.path.join(*["d%02d" % i + "x" * 196 for i in range(20)])
+        os.makedirs(self.path(folder))
+        where = os.open(self.path(folder), os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            index = os.open(table + ".XG1", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=where)
+            os.write(index, self.MATCH)
+            os.close(index)
+        finally:
+            os.close(where)
+        self.assertGreater(len(folder) + len(table) + 5, 4096)
+        result = run([os.path.join(folder, table), "ascii", "By City", "r"], cwd=self.tmp)
+        self.assertEqual((result.returncode, self.result_file()), (0, b".XG1\r\n"), result.stdout)
+
+    def test_out_of_descriptors_is_a_runtime_error(self):
+        only_on_linux(self, "the descriptor limit is Linux's")
+        only_natively(self, "the emulator holds descriptors of its own")
+        if sanitized():
+            self.skipTest("the sanitizers hold descriptors of their own")
+        write(self.path("CUST.XG1"), self.MATCH)
+        answers = {}
+        for limit in (3, 4, 5):
+            result = run(["CUST", "ascii", "By City"], cwd=self.tmp, preexec_fn=lambda:
+                         resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+            answers[limit] = (result.returncode, result.stdout)
+        # 3: no descriptor for the folder; 4: none for the index file.
+        report = (4, b"Runtime error 004 at 0001:0003.\r\n")
+        self.assertEqual(answers, {3: report, 4: report, 5: (0, b".XG1\r\n")})
+
+    def test_interrupted_listing_goes_on(self):
+        write(self.path("CUST.XG1"), self.MATCH)
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                        "-e", "inject=getdents64:error=EINTR:when=1")
+        self.assertEqual((result.returncode, self.result_file()), (0, b".XG1\r\n"))
+
+    def test_what_was_written_is_never_written_again(self):
+        # An interrupt that lands as a write ends, standard output a file.
+        write(self.path("CUST.XG1"), self.MATCH)
+        for args, line in ((["CUST", "ascii", "By City"], b".XG1\r\n"), ([], USAGE),
+                           (["--version"], None)):
+            with open(self.path("o"), "wb") as out:
+                result = subprocess.run(
+                    ["strace", "-f", "-o", "/dev/null", "-e", "inject=write:signal=SIGINT:when=1",
+                     MORLENT, *args], cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=out,
+                    stderr=subprocess.PIPE, timeout=60) if shutil.which("strace") else None
+            if result is None or EMULATED or WINDOWS:
+                self.skipTest("needs strace on a native Linux run")
+            if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
+                self.skipTest("this machine does not allow ptrace: %r" % result.stderr)
+            written = self.result_file("o")
+            self.assertEqual(result.returncode, 255, args)
+            if line is None:
+                self.assertEqual(written.count(b"morlent "), 1, written)
+            else:
+                self.assertEqual(written, line, args)
+
+    def test_interrupt_ends_a_run_blocked_on_a_full_pipe(self):
+        only_on_linux(self, "the pipe is filled from Linux")
+        only_natively(self, "the emulator hides the call the program blocks in")
+        write(self.path("CUST.XG1"), self.MATCH)
+        read_end, write_end = os.pipe()
+        os.set_blocking(write_end, False)
+        try:
+            while True:
+                os.write(write_end, b"x" * 4096)
+        except BlockingIOError:
+            pass
+        os.set_blocking(write_end, True)
+        process = subprocess.Popen(
+            [MORLENT, "CUST", "ascii", "By City"], cwd=self.tmp, stdin=subprocess.DEVNULL,
+            stdout=write_end, stderr=subprocess.DEVNULL,
+            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        os.close(write_end)
+        try:
+            wait_until_blocked(self, process, "write")
+            process.send_signal(signal.SIGINT)
+            status = process.wait(timeout=30)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(read_end)
+        self.assertEqual(status, 255)
+
+    def test_no_control_byte_reaches_the_answer(self):
+        only_on_linux(self, "no Windows name holds a control byte")
+        write(self.path("CUST.XG\n"), self.MATCH)
+        write(self.path("CUST.XG\x7f"), self.MATCH)
+        result = run(["CUST", "ascii", "By City", "r"], cwd=self.tmp)
+        self.assertEqual((result.returncode, self.result_file()), (0, b".X00\r\n"))
+
+    def test_names_opened_as_listed(self):
+        # Windows drops trailing dots from a name it opens, unless the name
+        # is given whole: CUST.XG. must not be judged by CUST.XG's header.
+        write(self.path("CUST.XG."), index_file(b"ascii", b"Other"))
+        write(self.path("CUST.XG"), self.MATCH)
+        for label, answer in (("By City", b".X00\r\n"), ("Other", b".XG.\r\n")):
+            result = run(["CUST", "ascii", label, "r"], cwd=self.tmp)
+            self.assertEqual((result.returncode, self.result_file()), (0, answer), label)
+
+    def test_table_without_entry_types(self):
+        # A file system whose listing gives no entry types (ext2 without
+        # them): every entry is looked at before it is opened.
+        only_on_linux(self, "the file system is mounted for a Linux process")
+        only_natively(self, "strace would see the emulator's calls")
+        if os.geteuid() != 0 or not all(shutil.which(t) for t in ("unshare", "mkfs.ext2", "strace")):
+            self.skipTest("needs root, unshare, mkfs.ext2 (e2fsprogs) and strace")
+        image, mount = self.path("ext2.img"), self.path("mnt")
+        os.mkdir(mount)
+        made = subprocess.run(["mkfs.ext2", "-q", "-F", "-O", "^filetype", image, "1M"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(made.returncode, 0, made.stdout)
+        script = ('mount -o loop "$1" "$2" 2>/dev/null || exit 90; cd "$2" || exit 91; '
+                  'mkfifo CUST.XG2; ln -s CUST.XG2 CUST.XG3; mkdir CUST.XG4; cp "$3" CUST.XG5; '
+                  'shift 3; strace -f -o log -e trace=open,openat "$@"; status=$?; '
+                  'cat log >&2; cat r; cd /; umount "$0"; exit $status')
+        source = self.path("match")
+        write(source, self.MATCH)
+        result = subprocess.run(["unshare", "-m", "--propagation", "private", "sh", "-c", script,
+                                 mount, image, mount, source, MORLENT, "CUST", "ascii", "By City",
+                                 "r"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        if result.returncode == 90 or b"unshare:" in result.stderr[:200]:
+            self.skipTest("this machine cannot loop-mount an image here: %r" % result.stderr[-300:])
+        self.assertEqual((result.returncode, result.stdout), (0, b".XG5\r\n"), result.stderr)
+        opened = [line for line in result.stderr.decode().splitlines() if "CUST.XG" in line]
+        self.assertEqual([line for line in opened if "CUST.XG5" not in line], [], opened)
+
+
 def blocked_in_open(pid, binary, openat):
     """True once pid runs binary and sleeps inside openat."""
     try:
@@ -601,6 +813,10 @@ class ResultFileFaults(TempDirTest):
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode == 90:
             self.skipTest("this machine refuses a private tmpfs: %r" % result.stderr)
+        if result.stderr.startswith(b"unshare:"):
+            # A plain chroot's root is no mount point, so no mount can be
+            # made private there.
+            self.skipTest("unshare cannot make a private mount here: %r" % result.stderr)
         self.assertReport(result, 101, b"0002:0004")
         # The result file was created and left empty. A result sent to a
         # standard output on that disk fails when it is written out at the end.
@@ -805,6 +1021,15 @@ class Explain(TempDirTest):
         ext = candidates[5].split(".")[1].encode()
         with open(os.path.join(self.tmp, "out"), "rb") as f:
             self.assertEqual(f.read(), b"." + ext + b"\r\n")
+
+    def test_closing_line_for_a_table_named_dot_db(self):
+        # ".db" is a table with an empty name: its files are those whose name
+        # begins with a dot, hidden on Linux.
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        result = run(["--explain", ".db", "ascii", "By City", "out"], cwd=self.tmp)
+        self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"))
+        self.assertEqual(result.stderr.decode(),
+                         'no file of table "" in the current directory' + LINE_END.decode())
 
     def test_explain_changes_neither_result_nor_status(self):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))

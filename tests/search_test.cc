@@ -14,14 +14,32 @@ TEST(IsCandidateExtension, Table) {
     std::string_view ext;
     bool candidate;
   } cases[] = {
-      {".XG0", true},       {".XG9", true},   {".XH1", true},  {".XZZ", true},
-      {".X\2000", true},                     // a byte above 127, then "0"
-      {".X\xff\xff", true}, {".xg0", true},  // the listing's name is taken upper-cased
-      {".Xf0", false},                       // f upper-cases to F, which is not above F
-      {".X00", false},      {".X99", false},  {".XA0", false}, {".XF9", false},
-      {".YG0", false},      {".DB", false},   {".PX", false},  {".X", false},
-      {".XG", false},       {".XG01", false},  // held whole: five characters
-      {".XG0.BAK", false},  {"", false},
+      {".XG0", true},
+      {".XG9", true},
+      {".XH1", true},
+      {".XZZ", true},
+      {".X\2000", true},  // a byte above 127, then "0"
+      {".X\xff\xff", true},
+      {".xg0", true},   // the listing's name is taken upper-cased
+      {".Xf0", false},  // f upper-cases to F, which is not above F
+      {".X00", false},
+      {".X99", false},
+      {".XA0", false},
+      {".XF9", false},
+      {".YG0", false},
+      {".DB", false},
+      {".PX", false},
+      {".X", false},
+      {".XG", false},
+      {".XG01", false},  // held whole: five characters
+      {".XG0.BAK", false},
+      {"", false},
+      {".XG\n", false},
+      {".XG\x7f", false},  // no control byte reaches the answer
+      {".X\x7f"
+       "0",
+       false},
+      {".XG\x1b", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsCandidateExtension(c.ext), c.candidate) << c.ext;
