@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool candidate = IsCandidateExtension(parts.ext);
   std::string upperExt(parts.ext);
   UpperCaseAscii(upperExt);
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
   Require(candidate == (upperExt.size() == 4 && upperExt[1] == 'X' &&
-                        static_cast<unsigned char>(upperExt[2]) > 'F'));
+                        static_cast<unsigned char>(upperExt[2]) > 'F' && !control(upperExt[2]) &&
+                        !control(upperExt[3])));
 
   bool matches = MatchesTableName(path, table);
   if (table.find_first_of("?*") == std::string_view::npos) {

@@ -43,6 +43,7 @@ SEEDS = {
         "second-dot": b"dir/CUST.XG0.BAK\0cu?t",
         "star": b"CUSTOMER.X\xe9Z\0CU*",
         "no-ext": b"CUST\0",
+        "control-byte": b"CUST.XG\x10\0CUST",
     },
 }
 
