@@ -8,8 +8,8 @@
 #include <strings.h>
 #include <unistd.h>
 
-static int is_candidate(const char *name, const char *table, size_t table_length) {
-  const char *dot = strchr(name, '.');
+static int is_candidate(const char* name, const char* table, size_t table_length) {
+  const char* dot = strchr(name, '.');
   if (dot == NULL || (size_t)(dot - name) != table_length ||
       strncasecmp(name, table, table_length) != 0 || strlen(dot) != 4) {
     return 0;
@@ -21,12 +21,12 @@ static int is_candidate(const char *name, const char *table, size_t table_length
   return (dot[1] == 'X' || dot[1] == 'x') && third > 'F';
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 3) {
     fputs("usage: floor DIR TABLE\n", stderr);
     return 2;
   }
-  DIR *dir = opendir(argv[1]);
+  DIR* dir = opendir(argv[1]);
   if (dir == NULL) {
     return 1;
   }
@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
   char path[4096];
   unsigned char block[2048];
   long read_total = 0;
-  struct dirent *entry;
+  struct dirent* entry;
   while ((entry = readdir(dir)) != NULL) {
     if (!is_candidate(entry->d_name, argv[2], table_length)) {
       continue;

@@ -13,9 +13,9 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
-static double run_once(char **argv, posix_spawn_file_actions_t *actions) {
+static double run_once(char** argv, posix_spawn_file_actions_t* actions) {
   struct timespec start, end;
   pid_t pid;
   int status;
@@ -29,19 +29,19 @@ static double run_once(char **argv, posix_spawn_file_actions_t *actions) {
   return (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
 }
 
-static int by_value(const void *a, const void *b) {
-  double x = *(const double *)a, y = *(const double *)b;
+static int by_value(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
   return (x > y) - (x < y);
 }
 
-static void report(const char *label, double *times, int count) {
+static void report(const char* label, double* times, int count) {
   qsort(times, (size_t)count, sizeof *times, by_value);
   printf("%s %.1f %.1f %.1f\n", label, times[count / 2], times[count / 4], times[3 * count / 4]);
 }
 
 /* posix_spawn shares this small program's memory until the exec, so the
  * figure is the command's own. */
-static int peak_memory(char **argv) {
+static int peak_memory(char** argv) {
   pid_t pid;
   int status;
   struct rusage usage;
@@ -56,7 +56,7 @@ static int peak_memory(char **argv) {
   return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc >= 3 && strcmp(argv[1], "rss") == 0) {
     return peak_memory(argv + 2);
   }
@@ -80,7 +80,7 @@ int main(int argc, char **argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   double *ta = calloc((size_t)count, sizeof *ta), *tb = calloc((size_t)count, sizeof *tb);
-  run_once(a, &actions);  /* warm the caches */
+  run_once(a, &actions); /* warm the caches */
   run_once(b, &actions);
   for (int i = 0; i < count; ++i) {
     ta[i] = run_once(a, &actions);

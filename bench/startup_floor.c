@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 3) {
     return 2;
   }
-  DIR *dir = opendir(argv[1]);
+  DIR* dir = opendir(argv[1]);
   if (dir != NULL) {
     while (readdir(dir) != NULL) {
     }

@@ -220,12 +220,12 @@ bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& option
       return false;
     case Action::BadOption:
       // Said at once, past any buffer; nothing else is done.
-      (void)WriteUnbuffered(StandardError(), request.message + std::string(kTextLineEnd));
+      (void)WriteUnbuffered(StandardError(), request.message + std::string(kSystemLineEnd));
       EndRun(kBadOptionStatus);
     case Action::Usage:
       break;
   }
-  Strict(WriteLine(StandardOutput(), kUsageLine), Place::UsageLine);
+  StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), Place::UsageLine);
   return false;
 }
 

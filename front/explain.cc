@@ -20,10 +20,13 @@ std::string Quoted(std::string_view text) {
 
 // Header bytes as the text they are in set.
 std::string Shown(std::string_view headerBytes, CharSet set) {
-  return "\"" + EscapeForTerminal(ShownText(headerBytes, set)) + "\"";
+  std::string shown = "\"";
+  shown += EscapeForTerminal(DecodeHeaderText(headerBytes, set));
+  shown += '"';
+  return shown;
 }
 
-std::string Reason(const HeaderJudgement& j, const LookupArgs& args, CharSet set) {
+std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet set) {
   switch (j.verdict) {
     case Verdict::MatchedForward:
       return "match: label after the sort order is " + Shown(j.forwardLabel, set);
@@ -56,7 +59,7 @@ std::string Reason(const HeaderJudgement& j, const LookupArgs& args, CharSet set
 // the run's result or status.
 void WriteTraceLine(const std::string& line) {
   if (!line.empty()) {
-    (void)WriteForPeople(StandardError(), line + std::string(kTextLineEnd));
+    (void)WriteForPeople(StandardError(), line + std::string(kSystemLineEnd));
   }
 }
 

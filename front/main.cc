@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   // one that cannot be written there matches no header, so nothing is
   // searched for it.
   CharSet set = options.codePage ? CharSet{.codePage = *options.codePage} : DefaultCharSet();
-  std::optional<std::string> sortOrder = HeaderText(args.SortOrder, set);
-  std::optional<std::string> indexLabel = HeaderText(args.IndexLabel, set);
+  std::optional<std::string> sortOrder = EncodeForHeader(args.SortOrder, set);
+  std::optional<std::string> indexLabel = EncodeForHeader(args.IndexLabel, set);
   if (options.explain) {
     ExplainTypedText(args, set, sortOrder.has_value(), indexLabel.has_value());
   }

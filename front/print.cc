@@ -13,14 +13,14 @@ void PrintInformation(std::string_view text) {
     std::string_view line = text.substr(0, end);
     code = WriteText(out, line);
     if (code == 0 && end != std::string_view::npos) {
-      code = WriteText(out, kTextLineEnd);
+      code = WriteText(out, kSystemLineEnd);
     }
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   if (code == 0) {
     code = FlushText(out);
   }
-  Strict(code, Place::InformationText);
+  StopOnFailure(code, Place::InformationText);
 }
 
 }  // namespace morlent

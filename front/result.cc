@@ -9,13 +9,14 @@ void WriteResult(std::string_view extension, const std::string& outputFile) {
   TextFile file;
   TextFile* out = &StandardOutput();
   if (!outputFile.empty()) {
-    Strict(CreateText(file, outputFile), Place::ResultCreate);
+    StopOnFailure(CreateText(file, outputFile), Place::ResultCreate);
     out = &file;
   }
-  Strict(WriteLine(*out, extension.empty() ? kNoIndexExtension : extension), Place::ResultLineEnd);
+  StopOnFailure(WriteDosLine(*out, extension.empty() ? kNoIndexExtension : extension),
+                Place::ResultLineEnd);
   // Standard output is never closed; what it holds goes out at the end of the run.
   if (out == &file) {
-    Strict(CloseText(file), Place::ResultClose);
+    StopOnFailure(CloseText(file), Place::ResultClose);
   }
 }
 

@@ -8,14 +8,14 @@
 
 namespace morlent {
 
-HeaderJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                               std::string_view indexLabel) {
+IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
+                                  std::string_view indexLabel) {
   ByteFile file;
   if (!OpenListedFile(file, listed)) {
-    return HeaderJudgement{Verdict::NotRegularFile, {}, {}};
+    return IndexFileJudgement{Verdict::NotRegularFile, {}, {}};
   }
   if (!IsOpen(file)) {
-    return HeaderJudgement{Verdict::CannotOpen, {}, {}};
+    return IndexFileJudgement{Verdict::CannotOpen, {}, {}};
   }
   // Only a regular file is read: another file could have been put in the
   // listed one's place, and a read of a device takes data away from
@@ -29,12 +29,12 @@ HeaderJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOr
     got = ReadBytes(file, block);
   }
   int failure = TakeFailure(file);
-  Strict(CloseByteFile(file), Place::CandidateClose);
+  StopOnFailure(CloseByteFile(file), Place::CandidateClose);
   if (size < 0) {
-    return HeaderJudgement{failure != 0 ? Verdict::CannotRead : Verdict::NotRegularFile, {}, {}};
+    return IndexFileJudgement{failure != 0 ? Verdict::CannotRead : Verdict::NotRegularFile, {}, {}};
   }
   if (failure != 0 && failure != kShortRead) {
-    return HeaderJudgement{Verdict::CannotRead, {}, {}};
+    return IndexFileJudgement{Verdict::CannotRead, {}, {}};
   }
   return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel);
 }

@@ -13,7 +13,7 @@ namespace morlent {
 // it was built under indexLabel for sortOrder. A file that cannot be opened
 // or read, or is no regular file, is rejected quietly; a failing close stops
 // the run.
-HeaderJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                               std::string_view indexLabel);
+IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
+                                  std::string_view indexLabel);
 
 }  // namespace morlent

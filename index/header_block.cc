@@ -23,7 +23,7 @@ std::string ReadLabel(const NameArea& area, std::size_t start) {
 }  // namespace
 
 NameArea::NameArea(std::span<const unsigned char, kHeaderBlockSize> block) {
-  std::size_t start = kNameStringsBase + kNameStringsPerField * block[kFieldCountOffset];
+  std::size_t start = kFixedPartSize + kFieldEntrySize * block[kFieldCountOffset];
   std::copy(block.begin() + static_cast<std::ptrdiff_t>(start), block.end(), bytes_.begin());
 }
 
@@ -46,9 +46,9 @@ std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size
   return 0;
 }
 
-HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::string_view sortOrder,
-                                 std::string_view indexLabel) {
-  HeaderJudgement result;
+IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
+                                    std::string_view sortOrder, std::string_view indexLabel) {
+  IndexFileJudgement result;
   if (bytes.size() < kHeaderBlockSize) {
     result.verdict = Verdict::TooShort;
     return result;
@@ -58,25 +58,25 @@ HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::stri
 
   // Skip the n + 1 name strings. Position 1 is never tested, so the first
   // counts as at least one byte long; an empty one later takes one step.
-  std::size_t k = 1;
+  std::size_t lastSkipped = 1;  // at last, the zero byte that ends the last one
   for (std::size_t skipped = 0; skipped <= fieldCount; ++skipped) {
-    ++k;
-    while (k <= NameArea::kLast && area.At(k) != 0) {
-      ++k;
+    ++lastSkipped;
+    while (lastSkipped <= NameArea::kLast && area.At(lastSkipped) != 0) {
+      ++lastSkipped;
     }
-    if (k > NameArea::kLast) {
+    if (lastSkipped > NameArea::kLast) {
       result.verdict = Verdict::StringsOverrun;
       return result;
     }
   }
 
-  std::size_t d = FindSortOrder(area, sortOrder, k, NameArea::kLast);
-  if (d == 0) {
+  std::size_t afterSortOrder = FindSortOrder(area, sortOrder, lastSkipped, NameArea::kLast);
+  if (afterSortOrder == 0) {
     result.verdict = Verdict::SortOrderAbsent;
     return result;
   }
   // The byte right after the name (its terminator, as a rule) is passed over.
-  result.forwardLabel = ReadLabel(area, d + 1);
+  result.forwardLabel = ReadLabel(area, afterSortOrder + 1);
   if (result.forwardLabel == indexLabel) {
     result.verdict = Verdict::MatchedForward;
     return result;
@@ -84,7 +84,7 @@ HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::stri
 
   // The label before the name opens after a zero byte within reach; the start
   // of the area counts as one. The byte just before the name is not examined.
-  std::size_t before = d - sortOrder.size() - 1;
+  std::size_t before = afterSortOrder - sortOrder.size() - 1;
   std::size_t reach = std::min(kBackwardReach, before);
   for (std::size_t back = 1; back <= reach; ++back) {
     std::size_t p = before - back;

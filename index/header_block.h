@@ -18,8 +18,10 @@ namespace morlent {
 
 inline constexpr std::size_t kHeaderBlockSize = 2048;
 inline constexpr std::size_t kFieldCountOffset = 33;
-inline constexpr std::size_t kNameStringsBase = 203;
-inline constexpr std::size_t kNameStringsPerField = 6;
+// What precedes the name strings: a fixed part of 203 bytes, and an entry of
+// 6 bytes for each field.
+inline constexpr std::size_t kFixedPartSize = 203;
+inline constexpr std::size_t kFieldEntrySize = 6;
 inline constexpr std::size_t kLabelCapacity = 25;  // a label longer than this is cut
 // How far before the sort-order name the zero byte that opens its label may lie.
 inline constexpr std::size_t kBackwardReach = kLabelCapacity + 1;
@@ -59,7 +61,10 @@ enum class Verdict {
   LabelsDiffer,
 };
 
-struct HeaderJudgement {
+// The verdict on a candidate index file: on the file itself (it could not
+// be opened or read, or is no regular file) or on its header block, with the
+// labels read from the block.
+struct IndexFileJudgement {
   Verdict verdict = Verdict::SortOrderAbsent;
   std::string forwardLabel;   // upper-cased, as compared; set once the sort order was found
   std::string backwardLabel;  // upper-cased, as compared; set when it was read
@@ -70,7 +75,7 @@ struct HeaderJudgement {
 
 // Judges what a candidate file supplied of its header block; bytes past the
 // block play no part. sortOrder and indexLabel are upper case.
-HeaderJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes, std::string_view sortOrder,
-                                 std::string_view indexLabel);
+IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
+                                    std::string_view sortOrder, std::string_view indexLabel);
 
 }  // namespace morlent

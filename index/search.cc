@@ -37,10 +37,10 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     SearchStep step{.name = search.Name()};
     // The name is judged, and answered, in the header's character set; one
     // it cannot write is no index file's.
-    std::string headerName = HeaderName(step.name, names).value_or("");
+    std::string headerName = ListedNameForHeader(step.name, names).value_or("");
     std::string_view ext = SplitFileName(headerName).ext;
     step.candidate = IsCandidateExtension(ext);
-    HeaderJudgement judgement{Verdict::NotRegularFile, {}, {}};
+    IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
       judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel);
       step.judgement = &judgement;

@@ -17,9 +17,9 @@ bool IsCandidateExtension(std::string_view ext);
 
 // What the search made of one listed file of the table.
 struct SearchStep {
-  std::string_view name;                       // as on disk
-  bool candidate = false;                      // its name is an index file's
-  const HeaderJudgement* judgement = nullptr;  // set for every candidate
+  std::string_view name;                          // as on disk
+  bool candidate = false;                         // its name is an index file's
+  const IndexFileJudgement* judgement = nullptr;  // set for every candidate
 };
 using SearchTrace = std::function<void(const SearchStep&)>;
 

@@ -2,10 +2,21 @@
 
 #include "platform/byte_file_system.h"
 #include "platform/error_codes.h"
+#include "platform/system_call.h"
 
 namespace morlent {
 
 bool IsOpen(const ByteFile& file) { return file.handle != kNoHandle; }
+
+long long RegularFileSize(ByteFile& file) {
+  if (!IsOpen(file)) {
+    file.pendingFailure = kFileNotOpen;
+    return -1;
+  }
+  return OpenRegularFileSize(file);
+}
+
+int CloseByteFile(ByteFile& file) { return CloseSystemHandle(file.handle, Direction::Reading); }
 
 std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
   if (!IsOpen(file)) {

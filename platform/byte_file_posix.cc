@@ -50,11 +50,7 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   return true;
 }
 
-long long RegularFileSize(ByteFile& file) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return -1;
-  }
+long long OpenRegularFileSize(ByteFile& file) {
   struct stat info {};
   if (fstat(Fd(file), &info) == -1) {
     KeepFailure(file, errno);
@@ -69,12 +65,6 @@ long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
     KeepFailure(file, errno);
   }
   return n;
-}
-
-int CloseByteFile(ByteFile& file) {
-  int failed = CloseWithoutRetry(Fd(file));
-  file.handle = kNoHandle;
-  return failed != 0 ? ErrorCodeFor(failed, Direction::Reading) : 0;
 }
 
 }  // namespace morlent

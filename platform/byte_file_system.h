@@ -7,6 +7,9 @@
 
 namespace morlent {
 
+// The size of the open file when it is a regular file, else -1.
+long long OpenRegularFileSize(ByteFile& file);
+
 // One read of up to size bytes: how many came (0 at the end of the file), or
 // -1 with the failure left pending.
 long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size);

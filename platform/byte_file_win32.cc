@@ -10,7 +10,7 @@ namespace {
 
 // Leaves the code of the failed call pending; memory or descriptors running out stop the run.
 void KeepFailure(ByteFile& file) {
-  file.pendingFailure = LastErrorCode();
+  file.pendingFailure = LastErrorCode(Direction::Reading);
   StopIfOutOfResources(file.pendingFailure);
 }
 
@@ -30,15 +30,13 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   file.handle = handle == INVALID_HANDLE_VALUE ? kNoHandle : FromHandle(handle);
   if (!IsOpen(file)) {
     KeepFailure(file);
+  } else {
+    CheckInterrupt();
   }
   return true;
 }
 
-long long RegularFileSize(ByteFile& file) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return -1;
-  }
+long long OpenRegularFileSize(ByteFile& file) {
   HANDLE handle = AsHandle(file.handle);
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     return -1;
@@ -64,7 +62,5 @@ long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
   CheckInterrupt();
   return n;
 }
-
-int CloseByteFile(ByteFile& file) { return CloseSystemHandle(file.handle); }
 
 }  // namespace morlent

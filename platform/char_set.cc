@@ -5,7 +5,7 @@
 
 namespace morlent {
 
-std::optional<std::string> HeaderText(std::string_view typed, CharSet set) {
+std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {
   if (set == kBytesAsTyped) {
     return std::string(typed);
   }
@@ -13,7 +13,7 @@ std::optional<std::string> HeaderText(std::string_view typed, CharSet set) {
   return page != nullptr ? EncodeInCodePage(typed, *page) : SystemEncode(typed, set.codePage);
 }
 
-std::u32string ShownText(std::string_view bytes, CharSet set) {
+std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   if (set == kBytesAsTyped) {
     return DecodeUtf8(bytes);
   }

@@ -27,15 +27,15 @@ CharSet DefaultCharSet();
 // typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
 // set lacks one of its characters, so that it can match nothing. No best
 // fit and no replacement character ever stand in for one.
-std::optional<std::string> HeaderText(std::string_view typed, CharSet set);
+std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set);
 
 // A listed name as set has it. On Linux names stay the bytes on disk; on
 // Windows the name is written in set, and is none when set lacks one of its
 // characters.
-std::optional<std::string> HeaderName(std::string_view listed, CharSet set);
+std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set);
 
 // Header bytes read in set, to be shown; bytes it defines no character for
 // are kept (see kKeptByteBase).
-std::u32string ShownText(std::string_view bytes, CharSet set);
+std::u32string DecodeHeaderText(std::string_view bytes, CharSet set);
 
 }  // namespace morlent

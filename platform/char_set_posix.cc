@@ -6,7 +6,7 @@ namespace morlent {
 
 CharSet DefaultCharSet() { return kBytesAsTyped; }
 
-std::optional<std::string> HeaderName(std::string_view listed, CharSet /*set*/) {
+std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet /*set*/) {
   return std::string(listed);
 }
 

@@ -11,8 +11,8 @@ CharSet DefaultCharSet() {
   return {.codePage = static_cast<int>(console != 0 ? console : GetOEMCP())};
 }
 
-std::optional<std::string> HeaderName(std::string_view listed, CharSet set) {
-  return HeaderText(listed, set);
+std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set) {
+  return EncodeForHeader(listed, set);
 }
 
 std::optional<std::string> SystemEncode(std::string_view utf8, int codePage) {

@@ -1,6 +1,9 @@
 #include "platform/dir_search.h"
 
 #include "platform/ascii.h"
+#include "platform/error_codes.h"
+#include "platform/run.h"
+#include "platform/system_call.h"
 
 namespace morlent {
 
@@ -26,6 +29,14 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
 }
 
 DirSearch::~DirSearch() { Close(); }
+
+int DirSearch::Next() { return handle_ == kNoHandle ? kNoMoreFiles : Advance(kNoMoreFiles); }
+
+int DirSearch::ListingFailure() {
+  int code = LastErrorCode(Direction::Reading);
+  StopIfOutOfResources(code);
+  return code;
+}
 
 void DirSearch::Restart(const std::string& dir, std::string_view tableName) {
   Close();

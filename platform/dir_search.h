@@ -1,7 +1,8 @@
 // The directory search: one table's files, in the directory's own order, as a
-// find-first / find-next search lists them. Hidden entries are never listed:
-// on POSIX names that begin with a dot; on Windows directories, hidden and
-// system files.
+// find-first / find-next search lists them. What is never listed follows the
+// system: on POSIX names that begin with a dot (directories and devices are
+// listed, as no regular files); on Windows directories, hidden and system
+// files, as DOS's archive mask had it.
 #pragma once
 
 #include <string>
@@ -16,8 +17,10 @@ namespace morlent {
 // one byte or the end of the name, "*" for the rest of it.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);
 
-// What the listing tells of an entry. Links, and entries of file systems
-// that give no type, are Unknown until the system is asked.
+// What the listing tells of an entry. On POSIX links, and entries of file
+// systems that give no type, are Unknown until the system is asked; on
+// Windows every listed entry is a file, and what it leads to shows when it is
+// opened.
 enum class EntryKind { RegularFile, NotRegularFile, Unknown };
 
 // A file as the search listed it, for opening it where it was listed.
@@ -50,7 +53,8 @@ class DirSearch {
   ListedFile Listed() const;
 
   // What the entry is, a link followed, asking the system when the listing
-  // did not tell. An entry that cannot be asked about is no regular file.
+  // did not tell (on POSIX; on Windows the listing's word stands). An entry
+  // that cannot be asked about is no regular file.
   EntryKind ResolveKind() const;
 
  private:
@@ -63,7 +67,11 @@ class DirSearch {
   bool Take(std::string_view name, EntryKind kind);
   void Close();
 
-  void* handle_ = nullptr;  // the system's search
+  // The code of the listing call that failed last; memory or descriptors
+  // running out stop the run.
+  static int ListingFailure();
+
+  SystemHandle handle_ = kNoHandle;  // the system's search
   std::string dir_;
   std::string tableName_;
   std::string name_;

@@ -23,18 +23,17 @@ EntryKind KindOf(const dirent& entry) {
   }
 }
 
-int ListingFailure(int errnum) {
-  int code = ErrorCodeFor(errnum, Direction::Reading);
-  StopIfOutOfResources(code);
-  return code;
+// The search is kept as a handle, so that the record needs no system header.
+DIR* Listing(SystemHandle handle) {
+  return reinterpret_cast<DIR*>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
 
 void DirSearch::Close() {
-  if (handle_ != nullptr) {
-    closedir(static_cast<DIR*>(handle_));
-    handle_ = nullptr;
+  if (handle_ != kNoHandle) {
+    closedir(Listing(handle_));
+    handle_ = kNoHandle;
   }
 }
 
@@ -53,16 +52,14 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
     }
   }
   if (listing == nullptr) {
-    return ListingFailure(errno);
+    return ListingFailure();
   }
-  handle_ = listing;
+  handle_ = reinterpret_cast<SystemHandle>(listing);
   return Advance(kFileNotFound);
 }
 
-int DirSearch::Next() { return handle_ == nullptr ? kNoMoreFiles : Advance(kNoMoreFiles); }
-
 ListedFile DirSearch::Listed() const {
-  return {.folder = dirfd(static_cast<DIR*>(handle_)), .dir = dir_, .name = name_, .kind = kind_};
+  return {.folder = dirfd(Listing(handle_)), .dir = dir_, .name = name_, .kind = kind_};
 }
 
 EntryKind DirSearch::ResolveKind() const {
@@ -70,9 +67,8 @@ EntryKind DirSearch::ResolveKind() const {
     return kind_;
   }
   struct stat info {};
-  if (RetryOnInterrupt([&] {
-        return fstatat(dirfd(static_cast<DIR*>(handle_)), name_.c_str(), &info, 0);
-      }) == -1) {
+  if (RetryOnInterrupt([&] { return fstatat(dirfd(Listing(handle_)), name_.c_str(), &info, 0); }) ==
+      -1) {
     StopIfOutOfResources(ErrorCodeFor(errno, Direction::Reading));
     return EntryKind::NotRegularFile;
   }
@@ -82,14 +78,15 @@ EntryKind DirSearch::ResolveKind() const {
 int DirSearch::Advance(int noneStatus) {
   for (;;) {
     errno = 0;
-    dirent* entry = readdir(static_cast<DIR*>(handle_));
+    dirent* entry = readdir(Listing(handle_));
     int saved = errno;
     CheckInterrupt();
     if (entry == nullptr && saved == EINTR) {
       continue;  // the listing goes on where it was, never ends here
     }
     if (entry == nullptr) {
-      return Exhausted(saved != 0 ? ListingFailure(saved) : noneStatus);
+      errno = saved;
+      return Exhausted(saved != 0 ? ListingFailure() : noneStatus);
     }
     std::string_view name(entry->d_name);
     if (name.front() != '.' && Take(name, KindOf(*entry))) {

@@ -42,18 +42,12 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
   return longName;
 }
 
-int ListingFailure() {
-  int code = LastErrorCode();
-  StopIfOutOfResources(code);
-  return code;
-}
-
 }  // namespace
 
 void DirSearch::Close() {
-  if (handle_ != nullptr) {
-    FindClose(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
+  if (handle_ != kNoHandle) {
+    FindClose(AsHandle(handle_));
+    handle_ = kNoHandle;
   }
 }
 
@@ -67,7 +61,8 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
   if (search == INVALID_HANDLE_VALUE) {
     return ListingFailure();
   }
-  handle_ = search;
+  handle_ = FromHandle(search);
+  CheckInterrupt();
   if ((found.dwFileAttributes & kNeverListed) == 0 &&
       Take(Utf8FromWide(found.cFileName), EntryKind::RegularFile)) {
     return 0;
@@ -80,8 +75,6 @@ ListedFile DirSearch::Listed() const {
   return {.folder = kNoHandle, .dir = dir_, .name = name_, .kind = kind_};
 }
 
-int DirSearch::Next() { return handle_ == nullptr ? kNoMoreFiles : Advance(kNoMoreFiles); }
-
 // Directories are never listed; whatever else a name leads to shows when
 // the file is opened.
 EntryKind DirSearch::ResolveKind() const { return kind_; }
@@ -89,7 +82,7 @@ EntryKind DirSearch::ResolveKind() const { return kind_; }
 int DirSearch::Advance(int noneStatus) {
   for (;;) {
     WIN32_FIND_DATAW found{};
-    if (!FindNextFileW(static_cast<HANDLE>(handle_), &found)) {
+    if (!FindNextFileW(AsHandle(handle_), &found)) {
       bool end = GetLastError() == ERROR_NO_MORE_FILES;
       int code = ListingFailure();
       return Exhausted(end ? noneStatus : code);

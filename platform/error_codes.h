@@ -9,15 +9,15 @@ namespace morlent {
 // standard output a write step, whatever the call. Only EIO depends on it.
 enum class Direction { Reading, Writing };
 
+inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kOutOfMemory = 8;
-inline constexpr int kFileNotFound = 2;
 inline constexpr int kNoMoreFiles = 18;
-inline constexpr int kDiskWriteError = 101;  // the disk took fewer bytes than asked
 inline constexpr int kShortRead = 100;       // a byte file gave fewer bytes than asked
+inline constexpr int kDiskWriteError = 101;  // the disk took fewer bytes than asked
 inline constexpr int kFileNotOpen = 103;     // a step on a byte file that failed to open
 inline constexpr int kWriteProtected = 150;
 inline constexpr int kDriveNotReady = 152;

@@ -4,11 +4,19 @@
 
 namespace morlent {
 
-int CloseWithoutRetry(int fd) {
-  int result = close(fd);
+int LastErrorCode(Direction direction) {
   int saved = errno;
   CheckInterrupt();
-  return result == -1 && saved != EINTR ? saved : 0;
+  return ErrorCodeFor(saved, direction);
+}
+
+int CloseSystemHandle(SystemHandle& handle, Direction direction) {
+  int result = close(static_cast<int>(handle));
+  int saved = errno;
+  handle = kNoHandle;
+  CheckInterrupt();
+  // EINTR is no failure: the descriptor is closed all the same.
+  return result == -1 && saved != EINTR ? ErrorCodeFor(saved, direction) : 0;
 }
 
 }  // namespace morlent

@@ -1,10 +1,11 @@
 // The helpers every POSIX platform file uses around its system calls: the
-// retry after an interrupted call and the one close.
+// shared ones of system_call.h, and the retry after an interrupted call.
 #pragma once
 
 #include <cerrno>
 
 #include "platform/run.h"
+#include "platform/system_call.h"
 
 namespace morlent {
 
@@ -22,9 +23,5 @@ auto RetryOnInterrupt(Call call) {
     return result;
   }
 }
-
-// Closes fd once: close is never retried, since the descriptor is released
-// whatever it returns. 0, or the error number (EINTR is no failure).
-int CloseWithoutRetry(int fd);
 
 }  // namespace morlent

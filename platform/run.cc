@@ -17,7 +17,7 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 
 // An interrupted run ends at once: it never waits for a reader of standard
 // output (a full pipe, a stopped terminal).
-[[noreturn]] void InterruptStop() {
+[[noreturn]] void EndAtInterrupt() {
   ending = true;
   FlushTextWithoutWaiting(StandardOutput());
   ExitProcessNow(kInterruptStatus);
@@ -26,13 +26,14 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 }  // namespace
 
 void StartUp() {
+  TakeStandardFiles();
   TakeOverSystemHandlers();
   std::set_new_handler(OnOutOfMemory);
 }
 
 void CheckInterrupt() {
   if (!ending && InterruptArrived()) {
-    InterruptStop();
+    EndAtInterrupt();
   }
 }
 
@@ -61,7 +62,7 @@ RunErrorReport FormatRunErrorReport(int code, Place place) {
   return report;
 }
 
-void Strict(int code, Place place) {
+void StopOnFailure(int code, Place place) {
   if (code != 0) {
     RunErrorStop(code, place);
   }
@@ -89,7 +90,7 @@ void StopIfOutOfResources(int code) {
 }
 
 void EndRun(int status) {
-  Strict(FlushText(StandardOutput()), Place::StandardOutputFlush);
+  StopOnFailure(FlushText(StandardOutput()), Place::StandardOutputFlush);
   ending = true;
   ExitProcessNow(status);
 }

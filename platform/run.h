@@ -1,5 +1,11 @@
-// The run itself: start-up, the keyboard interrupt, and every way a run ends
-// (normal end, run-time error stop, interrupt), with the error report.
+// The run itself: start-up, the keyboard interrupt, and every way a run ends:
+// the normal end, a stop with the run-time error report, the end at an
+// interrupt. "End" is any of them, "stop" the one with a report; only the
+// system's own call exits the process.
+//
+// The run and text output call each other, on purpose: every end writes out
+// what is held for standard output, and every write of text output must end
+// the run when Ctrl-C came in while it waited.
 #pragma once
 
 #include <array>
@@ -31,7 +37,10 @@ inline constexpr int kInterruptStatus = 255;
 void StartUp();
 
 // Ends the run at once, with exit status 255, when a keyboard interrupt has
-// come in. Called after every system call.
+// come in. Called after every system call that can wait (opening, reading,
+// writing, listing, closing), so that Ctrl-C ends a run that waited there;
+// calls that answer at once (asking what a file is, closing a listing) are
+// not followed by it.
 void CheckInterrupt();
 
 // "Runtime error 003 at 0002:0002." and CR LF, made without allocating, so
@@ -43,8 +52,8 @@ struct RunErrorReport {
 };
 RunErrorReport FormatRunErrorReport(int code, Place place);
 
-// Stops the run with the error report when code is not 0.
-void Strict(int code, Place place);
+// A strict step: stops the run with the error report when code is not 0.
+void StopOnFailure(int code, Place place);
 
 [[noreturn]] void RunErrorStop(int code, Place place);
 

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -6,7 +5,6 @@
 #include <csignal>
 
 #include "platform/run_system.h"
-#include "platform/text_output.h"
 
 namespace morlent {
 
@@ -16,28 +14,9 @@ volatile std::sig_atomic_t interruptPending = 0;
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
 
-// A descriptor closed at start is opened on /dev/null, so that no file the
-// run opens can take its number; true when it was closed.
-bool ReopenIfClosed(int fd) {
-  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-    return false;
-  }
-  // Opening returns the lowest free descriptor, which is fd itself: the
-  // descriptors below it are open already.
-  (void)open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  return true;
-}
-
 }  // namespace
 
 void TakeOverSystemHandlers() {
-  for (int fd = 0; fd < 3; ++fd) {
-    if (ReopenIfClosed(fd) && fd == STDOUT_FILENO) {
-      // Nothing reaches a standard output closed at start: the failure
-      // shows at the step that writes.
-      StandardOutput().handle = kNoHandle;
-    }
-  }
   struct sigaction current {};
   sigaction(SIGINT, nullptr, &current);
   // A background job has SIGINT ignored; it stays so.

@@ -1,3 +1,4 @@
+#include "platform/run.h"
 #include "platform/run_system.h"
 #include "platform/win32_call.h"
 
@@ -25,7 +26,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     CancelSynchronousIo(mainThread);
   }
   Sleep(kInterruptGraceMs);
-  ExitProcess(255);
+  ExitProcess(kInterruptStatus);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/text_output.h"
 
 #include "platform/error_codes.h"
+#include "platform/system_call.h"
 #include "platform/text_output_system.h"
 
 namespace morlent {
@@ -35,16 +36,16 @@ int WriteText(TextFile& file, std::string_view text) {
   return 0;
 }
 
-int EndLine(TextFile& file) {
+int EndDosLine(TextFile& file) {
   if (int code = WriteText(file, "\r\n"); code != 0) {
     return code;
   }
   return IsCharacterDevice(file) ? FlushText(file) : 0;
 }
 
-int WriteLine(TextFile& file, std::string_view text) {
+int WriteDosLine(TextFile& file, std::string_view text) {
   int code = WriteText(file, text);
-  return code != 0 ? code : EndLine(file);
+  return code != 0 ? code : EndDosLine(file);
 }
 
 int FlushText(TextFile& file) {
@@ -79,7 +80,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
 
 int CloseText(TextFile& file) {
   int code = FlushText(file);
-  int closed = CloseTextHandle(file);
+  int closed = CloseSystemHandle(file.handle, Direction::Writing);
   return code != 0 ? code : closed;
 }
 

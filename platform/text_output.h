@@ -1,7 +1,10 @@
-// Text output to the result file and to standard output. Each file holds 128
-// bytes: a character device gets its text at every line end, anything else
-// when the buffer is full and at close. Every call returns an error code, 0
-// on success, for the caller to test strictly.
+// Text output to the result file, standard output and standard error. Each
+// file holds up to 128 bytes, written out when the buffer is full, at a
+// DOS line end (CR LF) on a character device, and at close. Two kinds of
+// line: a DOS line, ended with CR LF on every system (the result line and
+// the usage line), and a system line, ended as the system's text files end
+// theirs (the help text, the trace). Every call returns an error code, 0 on
+// success, for the caller to test.
 #pragma once
 
 #include <array>
@@ -24,7 +27,13 @@ struct TextFile {
   std::array<char, kTextBufferSize> buffer{};
 };
 
-// Standard output, never closed; no handle when it was closed at start.
+// Takes the standard files as the run found them, at start-up: a standard
+// output closed at start gets no handle, so that the failure shows at the
+// step that writes (on POSIX a closed 0, 1 or 2 is also opened on
+// /dev/null, so that no file the run opens takes its number).
+void TakeStandardFiles();
+
+// Standard output, never closed.
 TextFile& StandardOutput();
 
 // Standard error, for what is said besides the job; never buffered.
@@ -37,11 +46,12 @@ int CreateText(TextFile& file, const std::string& path);
 // Writes text, with no blanks added.
 int WriteText(TextFile& file, std::string_view text);
 
-// Ends a line with CR LF.
-int EndLine(TextFile& file);
+// Ends a DOS line with CR LF; a character device then gets what is held.
+int EndDosLine(TextFile& file);
 
-// Writes text and ends the line; the first failure of the two is returned.
-int WriteLine(TextFile& file, std::string_view text);
+// Writes text and ends the DOS line; the first failure of the two is
+// returned.
+int WriteDosLine(TextFile& file, std::string_view text);
 
 // Writes out what is held. Held text is dropped on failure, and once it has
 // been handed to the system it is never handed over again.
@@ -64,8 +74,8 @@ int WriteForPeople(TextFile& file, std::string_view utf8);
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);
 
-// The line end of text for people (--help, the trace): LF on POSIX, CR LF
-// on Windows. The result line always ends with CR LF.
-extern const std::string_view kTextLineEnd;
+// The end of a system line, for text for people (the help text, the
+// trace): LF on POSIX, CR LF on Windows.
+extern const std::string_view kSystemLineEnd;
 
 }  // namespace morlent

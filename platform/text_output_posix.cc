@@ -8,7 +8,31 @@
 
 namespace morlent {
 
-const std::string_view kTextLineEnd = "\n";
+const std::string_view kSystemLineEnd = "\n";
+
+namespace {
+
+// A descriptor closed at start is opened on /dev/null, so that no file the
+// run opens can take its number; true when it was closed.
+bool ReopenIfClosed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+    return false;
+  }
+  // Opening returns the lowest free descriptor, which is fd itself: the
+  // descriptors below it are open already.
+  (void)open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  return true;
+}
+
+}  // namespace
+
+void TakeStandardFiles() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (ReopenIfClosed(fd) && fd == STDOUT_FILENO) {
+      StandardOutput().handle = kNoHandle;
+    }
+  }
+}
 
 TextFile& StandardOutput() {
   static TextFile output{.handle = STDOUT_FILENO};
@@ -57,12 +81,6 @@ int WriteWhole(TextFile& file, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
-}
-
-int CloseTextHandle(TextFile& file) {
-  int failed = CloseWithoutRetry(static_cast<int>(file.handle));
-  file.handle = kNoHandle;
-  return failed != 0 ? ErrorCodeFor(failed, Direction::Writing) : 0;
 }
 
 int WriteForPeople(TextFile& file, std::string_view utf8) { return WriteUnbuffered(file, utf8); }

@@ -17,7 +17,4 @@ inline constexpr int kNothingTaken = -1;
 // that failed, or kNothingTaken.
 int WriteWhole(TextFile& file, std::string_view text);
 
-// Closes the file's handle; 0 or the error code.
-int CloseTextHandle(TextFile& file);
-
 }  // namespace morlent

@@ -5,7 +5,7 @@
 
 namespace morlent {
 
-const std::string_view kTextLineEnd = "\r\n";
+const std::string_view kSystemLineEnd = "\r\n";
 
 namespace {
 
@@ -24,6 +24,11 @@ SystemHandle StandardHandle(DWORD which) {
 }
 
 }  // namespace
+
+void TakeStandardFiles() {
+  (void)StandardOutput();
+  (void)StandardError();
+}
 
 TextFile& StandardOutput() {
   static TextFile output{.handle = StandardHandle(STD_OUTPUT_HANDLE)};
@@ -55,10 +60,11 @@ int CreateText(TextFile& file, const std::string& path) {
   HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return LastErrorCode();
+    return LastErrorCode(Direction::Writing);
   }
+  CheckInterrupt();
   if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
-    int code = LastErrorCode();
+    int code = LastErrorCode(Direction::Writing);
     ::CloseHandle(handle);
     return code;
   }
@@ -71,7 +77,7 @@ int WriteWhole(TextFile& file, std::string_view text) {
     DWORD n = 0;
     if (!WriteFile(AsHandle(file.handle), text.data(), static_cast<DWORD>(text.size()), &n,
                    nullptr)) {
-      return LastErrorCode();
+      return LastErrorCode(Direction::Writing);
     }
     CheckInterrupt();
     if (n == 0) {
@@ -81,8 +87,6 @@ int WriteWhole(TextFile& file, std::string_view text) {
   }
   return 0;
 }
-
-int CloseTextHandle(TextFile& file) { return CloseSystemHandle(file.handle); }
 
 int WriteForPeople(TextFile& file, std::string_view utf8) {
   std::wstring wide = WideFromUtf8(utf8);
@@ -94,7 +98,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8) {
       DWORD n = 0;
       if (!WriteConsoleW(AsHandle(file.handle), wide.data(), static_cast<DWORD>(wide.size()), &n,
                          nullptr)) {
-        return LastErrorCode();
+        return LastErrorCode(Direction::Writing);
       }
       if (n == 0) {
         return 0;

@@ -70,16 +70,20 @@ std::wstring ExactWidePath(std::string_view dir, std::string_view name) {
   return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
 }
 
-int LastErrorCode() {
+int LastErrorCode(Direction direction) {
   DWORD error = GetLastError();
   CheckInterrupt();
-  return ErrorCodeFor(static_cast<int>(error), Direction::Reading);
+  return ErrorCodeFor(static_cast<int>(error), direction);
 }
 
-int CloseSystemHandle(SystemHandle& handle) {
+int CloseSystemHandle(SystemHandle& handle, Direction direction) {
   BOOL closed = ::CloseHandle(AsHandle(handle));
   handle = kNoHandle;
-  return closed ? 0 : LastErrorCode();
+  if (!closed) {
+    return LastErrorCode(direction);
+  }
+  CheckInterrupt();
+  return 0;
 }
 
 }  // namespace morlent

@@ -1,6 +1,6 @@
 // The helpers every Windows platform file uses around its system calls: the
-// conversions between the run's UTF-8 text and the wide calls, long paths,
-// and the error code of the last call.
+// shared ones of system_call.h, the conversions between the run's UTF-8 text
+// and the wide calls, and long paths.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/handle.h"
+#include "platform/system_call.h"
 
 namespace morlent {
 
@@ -34,16 +35,9 @@ inline SystemHandle FromHandle(HANDLE handle) {
   return handle == nullptr ? kNoHandle : reinterpret_cast<SystemHandle>(handle);
 }
 
-// The code for the error of the last call; ends the run when a keyboard
-// interrupt came in meanwhile.
-int LastErrorCode();
-
 // The name in the folder dir exactly as listed, at any length: the folder
 // made absolute, the name appended whole, and the \\?\ prefix, which keeps
 // Windows from dropping the name's trailing dots and blanks.
 std::wstring ExactWidePath(std::string_view dir, std::string_view name);
-
-// Closes handle and leaves no handle in its place: 0 or the error code.
-int CloseSystemHandle(SystemHandle& handle);
 
 }  // namespace morlent

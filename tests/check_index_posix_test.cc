@@ -29,7 +29,7 @@ TEST_F(CheckIndexFileTest, NoRegularFileIsRead) {
       {"a file that tells size 0 is not read", "proc.XG0", Verdict::TooShort},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<int>(Examine(c.name)), static_cast<int>(c.want)) << c.fault;
+    EXPECT_EQ(Examine(c.name), c.want) << c.fault;
   }
 }
 

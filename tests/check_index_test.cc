@@ -25,7 +25,7 @@ TEST_F(CheckIndexFileTest, Verdicts) {
       {"missing", "none.XG0", Verdict::CannotOpen},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<int>(Examine(c.name)), static_cast<int>(c.want)) << c.fault;
+    EXPECT_EQ(Examine(c.name), c.want) << c.fault;
   }
 }
 

@@ -11,7 +11,7 @@
 namespace morlent {
 namespace {
 
-TEST(HeaderText, TypedTextInEachCodePage) {
+TEST(EncodeForHeader, TypedTextInEachCodePage) {
   struct Case {
     int page;
     std::string_view typed;                 // UTF-8, as a script holds it
@@ -73,7 +73,7 @@ TEST(HeaderText, TypedTextInEachCodePage) {
       {864, "100%", std::nullopt},  // 864 has the Arabic percent sign in its place
   };
   for (const Case& c : cases) {
-    std::optional<std::string> got = HeaderText(c.typed, CharSet{.codePage = c.page});
+    std::optional<std::string> got = EncodeForHeader(c.typed, CharSet{.codePage = c.page});
     EXPECT_EQ(got.has_value(), c.bytes.has_value()) << c.page << " " << c.typed;
     if (got && c.bytes) {
       EXPECT_EQ(*got, *c.bytes) << c.page << " " << c.typed;
@@ -81,18 +81,18 @@ TEST(HeaderText, TypedTextInEachCodePage) {
   }
 }
 
-TEST(HeaderText, BytesAsTypedAreKept) {
-  EXPECT_EQ(HeaderText("Caf\x82", kBytesAsTyped), "Caf\x82");
-  EXPECT_EQ(HeaderText("Caf\xc3\xa9", kBytesAsTyped), "Caf\xc3\xa9");
+TEST(EncodeForHeader, BytesAsTypedAreKept) {
+  EXPECT_EQ(EncodeForHeader("Caf\x82", kBytesAsTyped), "Caf\x82");
+  EXPECT_EQ(EncodeForHeader("Caf\xc3\xa9", kBytesAsTyped), "Caf\xc3\xa9");
 }
 
-TEST(ShownText, HeaderBytesReadInTheirPage) {
-  EXPECT_EQ(ShownText("CAF\x82", CharSet{.codePage = 850}), U"CAF\u00e9");
-  EXPECT_EQ(ShownText("\x80", CharSet{.codePage = 1252}), U"\u20ac");
+TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
+  EXPECT_EQ(DecodeHeaderText("CAF\x82", CharSet{.codePage = 850}), U"CAF\u00e9");
+  EXPECT_EQ(DecodeHeaderText("\x80", CharSet{.codePage = 1252}), U"\u20ac");
   // A byte the page leaves undefined is kept, to be shown as a byte.
-  EXPECT_EQ(ShownText("A\x81", CharSet{.codePage = 1252}), U"A\xdc81");
-  EXPECT_EQ(ShownText("CAF\xc3\xa9", kBytesAsTyped), U"CAF\u00e9");
-  EXPECT_EQ(ShownText("CAF\x82", kBytesAsTyped), U"CAF\xdc82");
+  EXPECT_EQ(DecodeHeaderText("A\x81", CharSet{.codePage = 1252}), U"A\xdc81");
+  EXPECT_EQ(DecodeHeaderText("CAF\xc3\xa9", kBytesAsTyped), U"CAF\u00e9");
+  EXPECT_EQ(DecodeHeaderText("CAF\x82", kBytesAsTyped), U"CAF\xdc82");
 }
 
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {

@@ -6,37 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "front/escape.h"
-#include "front/text.h"
-#include "platform/ascii.h"
 #include "platform/code_page.h"
 
 namespace morlent {
 namespace {
-
-TEST(Text, UpperCaseAsciiChangesOnlyAsciiLetters) {
-  std::string text = "az AZ 09 {`@[ \xe9\xc9\xff";
-  UpperCaseAscii(text);
-  EXPECT_EQ(text, "AZ AZ 09 {`@[ \xe9\xc9\xff");
-}
-
-TEST(Text, TrimsRemoveOnlyBlanks) {
-  struct Case {
-    std::string_view in, trailing, leading;
-  } cases[] = {
-      {"  a b  ", "  a b", "a b  "},
-      {"\ta\t", "\ta\t", "\ta\t"},  // tabs are not blanks
-      {"   ", "", ""},
-      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string t(c.in), l(c.in);
-    TrimTrailingSpaces(t);
-    TrimLeadingSpaces(l);
-    EXPECT_EQ(t, c.trailing) << "[" << c.in << "]";
-    EXPECT_EQ(l, c.leading) << "[" << c.in << "]";
-  }
-}
 
 TEST(ReadTail, Fields) {
   struct Case {
@@ -253,27 +226,6 @@ TEST(ReadCommandLine, WindowsLines) {
 }
 
 TEST(UsageLine, IsSixtyCharacters) { EXPECT_EQ(kUsageLine.size(), 60U); }
-
-}  // namespace
-}  // namespace morlent
-
-namespace morlent {
-namespace {
-
-TEST(EscapeForTerminal, ControlAndHighBytes) {
-  EXPECT_EQ(EscapeForTerminal("CUST.XG0"), "CUST.XG0");
-  EXPECT_EQ(EscapeForTerminal("a\x1b[2Jb"), "a\\033[2Jb");  // no terminal escapes get through
-  EXPECT_EQ(EscapeForTerminal("\x7f\xe9\\"), "\\177\\351\\134");
-  EXPECT_EQ(EscapeForTerminal(std::string_view("\0", 1)), "\\000");
-  // Letters beyond ASCII show as themselves; C1 controls and bytes that are
-  // no UTF-8 do not.
-  EXPECT_EQ(EscapeForTerminal("Caf\xc3\xa9 \xd0\x93"), "Caf\xc3\xa9 \xd0\x93");
-  EXPECT_EQ(EscapeForTerminal("a\xc2\x9b"
-                              "1m"),
-            "a\\302\\233"
-            "1m");
-  EXPECT_EQ(EscapeForTerminal(U"A\xdc82"), "A\\202");
-}
 
 }  // namespace
 }  // namespace morlent

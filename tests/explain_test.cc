@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "header_fixture.h"
+#include "platform/error_codes.h"
+#include "platform/file_name.h"
 
 namespace morlent {
 namespace {
@@ -51,9 +56,71 @@ TEST(DescribeTypedText, SaysWhyTypedTextCannotMatch) {
   }
 }
 
+TEST(DescribeSearchStep, EachVerdict) {
+  LookupArgs args = Args("ASCII", "BY CITY");
+  struct Case {
+    IndexFileJudgement judgement;
+    std::string_view line;
+  } cases[] = {
+      {{Verdict::MatchedForward, "BY CITY", ""},
+       "CUST.XG1: index file, match: label after the sort order is \"BY CITY\""},
+      {{Verdict::MatchedBackward, "BY NAME", "BY CITY"},
+       "CUST.XG1: index file, match: label before the sort order is \"BY CITY\" (after it: "
+       "\"BY NAME\")"},
+      {{Verdict::CannotOpen, "", ""}, "CUST.XG1: index file, rejected: cannot be opened"},
+      {{Verdict::NotRegularFile, "", ""}, "CUST.XG1: index file name, but not a regular file"},
+      {{Verdict::CannotRead, "", ""}, "CUST.XG1: index file, rejected: cannot be read"},
+      {{Verdict::TooShort, "", ""}, "CUST.XG1: index file, rejected: shorter than 2048 bytes"},
+      {{Verdict::StringsOverrun, "", ""},
+       "CUST.XG1: index file, rejected: the name strings run past the header block"},
+      {{Verdict::SortOrderAbsent, "", ""},
+       "CUST.XG1: index file, rejected: sort order \"ASCII\" not found"},
+      {{Verdict::NoBackwardLabel, "BY NAME", ""},
+       "CUST.XG1: index file, rejected: label after the sort order is \"BY NAME\", none before it "
+       "within reach; wanted \"BY CITY\""},
+      {{Verdict::LabelsDiffer, "BY NAME", "BY ZIP"},
+       "CUST.XG1: index file, rejected: label after the sort order is \"BY NAME\", before it "
+       "\"BY ZIP\"; wanted \"BY CITY\""},
+  };
+  for (const Case& c : cases) {
+    SearchStep step{.name = "CUST.XG1", .candidate = true, .judgement = &c.judgement};
+    EXPECT_EQ(DescribeSearchStep(step, args, kBytesAsTyped), c.line);
+  }
+  SearchStep table{.name = "CUST.db", .candidate = false, .judgement = nullptr};
+  EXPECT_EQ(DescribeSearchStep(table, args, kBytesAsTyped), "CUST.db: not an index file");
+  SearchStep odd{.name = "CUST\n.db", .candidate = false, .judgement = nullptr};
+  EXPECT_EQ(DescribeSearchStep(odd, args, kBytesAsTyped), "CUST\\012.db: not an index file");
+}
+
+TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
+  LookupArgs here = Args("ASCII", "BY CITY");
+  LookupArgs there = here;
+  there.TableDir = "data/";
+  struct Case {
+    const LookupArgs& args;
+    SearchResult result;
+    std::string line;
+  } cases[] = {
+      {here, {.foundName = "CUST.XG1", .extension = ".XG1", .status = 0}, ""},  // a match: none
+      {here,
+       {.foundName = "", .extension = "", .status = kFileNotFound},
+       "no file of table \"CUST\" in the current directory"},
+      {there,
+       {.foundName = "", .extension = "", .status = kNoMoreFiles},
+       "no more files of table \"CUST\" in \"" + std::string(SystemPath("data/")) + "\""},
+      {there,
+       {.foundName = "", .extension = "", .status = kPathNotFound},
+       "cannot list the files of table \"CUST\" in \"" + std::string(SystemPath("data/")) +
+           "\": error 3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeSearchEnd(c.result, c.args), c.line) << c.result.status;
+  }
+}
+
 TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {
   LookupArgs args = Args("ASCII", "BY CAF\xc3\xa9");
-  HeaderJudgement judgement{Verdict::LabelsDiffer, "BY CAF\x82\x1b", "BY CAF\x81"};
+  IndexFileJudgement judgement{Verdict::LabelsDiffer, "BY CAF\x82\x1b", "BY CAF\x81"};
   SearchStep step{.name = "CUST.XG1", .candidate = true, .judgement = &judgement};
   // In 850 byte 130 is e-acute; in 1252 byte 129 is no character at all.
   EXPECT_EQ(

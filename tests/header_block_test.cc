@@ -24,13 +24,6 @@ struct JudgeCase {
   Verdict want;
 };
 
-const char* Name(Verdict v) {
-  static const char* const kNames[] = {
-      "MatchedForward", "MatchedBackward", "CannotOpen",      "NotRegularFile",  "CannotRead",
-      "TooShort",       "StringsOverrun",  "SortOrderAbsent", "NoBackwardLabel", "LabelsDiffer"};
-  return kNames[static_cast<int>(v)];
-}
-
 TEST(JudgeHeaderBlock, Cases) {
   const JudgeCase cases[] = {
       {"forward label", 0, Strings({"T", "ASCII", "By City"}), "ASCII", "BY CITY",
@@ -93,13 +86,14 @@ TEST(JudgeHeaderBlock, Cases) {
        Verdict::MatchedForward},
   };
   for (const JudgeCase& c : cases) {
-    HeaderJudgement got = JudgeHeaderBlock(HeaderBlock(c.fieldCount, c.body), c.sortOrder, c.label);
-    EXPECT_STREQ(Name(got.verdict), Name(c.want)) << c.fault;
+    IndexFileJudgement got =
+        JudgeHeaderBlock(HeaderBlock(c.fieldCount, c.body), c.sortOrder, c.label);
+    EXPECT_EQ(got.verdict, c.want) << c.fault;
   }
 }
 
 TEST(JudgeHeaderBlock, ReportsTheLabelsItRead) {
-  HeaderJudgement got =
+  IndexFileJudgement got =
       JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "By City", "ASCII", "By Name"})), "ASCII", "X");
   EXPECT_EQ(got.forwardLabel, "BY NAME");
   EXPECT_EQ(got.backwardLabel, "BY CITY");
@@ -123,9 +117,9 @@ TEST(JudgeHeaderBlock, FullBlockOfNonZeroBytesStaysInside) {
   // No zero byte anywhere in the name area: every scan must stop at its end.
   std::vector<unsigned char> block(2048, 'A');
   block[33] = 0;
-  EXPECT_STREQ(Name(JudgeHeaderBlock(block, "A", "A").verdict), "SortOrderAbsent");
+  EXPECT_EQ(JudgeHeaderBlock(block, "A", "A").verdict, Verdict::SortOrderAbsent);
   block[33] = 255;
-  EXPECT_STREQ(Name(JudgeHeaderBlock(block, "A", "A").verdict), "SortOrderAbsent");
+  EXPECT_EQ(JudgeHeaderBlock(block, "A", "A").verdict, Verdict::SortOrderAbsent);
 }
 
 NameArea AreaOf(std::string_view text, std::size_t at = 1) {

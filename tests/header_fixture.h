@@ -5,9 +5,46 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "index/header_block.h"
+
+namespace morlent {
+
+// Verdicts print by name in test failures. Every verdict has its case, so
+// that a new one cannot be left without a name.
+inline std::string_view VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::MatchedForward:
+      return "MatchedForward";
+    case Verdict::MatchedBackward:
+      return "MatchedBackward";
+    case Verdict::CannotOpen:
+      return "CannotOpen";
+    case Verdict::NotRegularFile:
+      return "NotRegularFile";
+    case Verdict::CannotRead:
+      return "CannotRead";
+    case Verdict::TooShort:
+      return "TooShort";
+    case Verdict::StringsOverrun:
+      return "StringsOverrun";
+    case Verdict::SortOrderAbsent:
+      return "SortOrderAbsent";
+    case Verdict::NoBackwardLabel:
+      return "NoBackwardLabel";
+    case Verdict::LabelsDiffer:
+      return "LabelsDiffer";
+  }
+  return "(no verdict)";
+}
+
+inline void PrintTo(Verdict verdict, std::ostream* out) { *out << VerdictName(verdict); }
+
+}  // namespace morlent
 
 namespace morlent::testing {
 

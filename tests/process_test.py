@@ -1022,6 +1022,20 @@ class Explain(TempDirTest):
         with open(os.path.join(self.tmp, "out"), "rb") as f:
             self.assertEqual(f.read(), b"." + ext + b"\r\n")
 
+    def test_closing_lines(self):
+        os.mkdir(os.path.join(self.tmp, "t"))
+        write(os.path.join(self.tmp, "t", "CUST.db"), b"rows")
+        cases = [
+            # (table, the trace's last line)
+            ("ORDERS", 'no file of table "ORDERS" in the current directory'),
+            ("t/CUST", 'no more files of table "CUST" in "t/"'),
+            ("none/CUST", 'cannot list the files of table "CUST" in "none/": error 3'),
+        ]
+        for table, last in cases:
+            result = run(["--explain", table, "ascii", "By City", "out"], cwd=self.tmp)
+            self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"), table)
+            self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2], last, table)
+
     def test_closing_line_for_a_table_named_dot_db(self):
         # ".db" is a table with an empty name: its files are those whose name
         # begins with a dot, hidden on Linux.

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +47,48 @@ TEST(TextOutput, TextOfManyBuffersArrivesWhole) {
   cfmakeraw(&raw);  // no LF to CR LF on the way
   ASSERT_EQ(tcsetattr(device, TCSANOW, &raw), 0);
   EXPECT_EQ(RoundTrip(device, controller, kHelpText), kHelpText) << "through a terminal";
+}
+
+// What has arrived at in within a moment, without waiting for more.
+std::string Arrived(int in) {
+  std::string got;
+  char chunk[256];
+  pollfd ready{.fd = in, .events = POLLIN, .revents = 0};
+  while (poll(&ready, 1, got.empty() ? 200 : 0) == 1) {
+    ssize_t n = read(in, chunk, sizeof chunk);
+    if (n <= 0) {
+      break;
+    }
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+TEST(TextOutput, TerminalGetsTheDosLineAtItsEnd) {
+  // The result line on a terminal must show before the run ends; on a pipe
+  // it waits for the buffer to fill or the close.
+  int controller = -1, device = -1;
+  ASSERT_EQ(openpty(&controller, &device, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(device, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(device, TCSANOW, &raw), 0);
+  TextFile terminal{.handle = device};
+  EXPECT_EQ(WriteText(terminal, ".XG"), 0);
+  EXPECT_EQ(Arrived(controller), "") << "held until the line ends";
+  EXPECT_EQ(WriteDosLine(terminal, "1"), 0);
+  EXPECT_EQ(Arrived(controller), ".XG1\r\n");
+  EXPECT_EQ(CloseText(terminal), 0);
+  close(controller);
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  TextFile pipe{.handle = pipeFds[1]};
+  EXPECT_EQ(WriteDosLine(pipe, ".XG1"), 0);
+  EXPECT_EQ(Arrived(pipeFds[0]), "") << "a pipe is no character device";
+  EXPECT_EQ(CloseText(pipe), 0);
+  EXPECT_EQ(Arrived(pipeFds[0]), ".XG1\r\n");
+  close(pipeFds[0]);
 }
 
 }  // namespace

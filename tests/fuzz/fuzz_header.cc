@@ -19,7 +19,7 @@ void Require(bool holds) {
   }
 }
 
-bool SameJudgement(const HeaderJudgement& a, const HeaderJudgement& b) {
+bool SameJudgement(const IndexFileJudgement& a, const IndexFileJudgement& b) {
   return a.verdict == b.verdict && a.forwardLabel == b.forwardLabel &&
          a.backwardLabel == b.backwardLabel;
 }
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An exact copy, so that a read past the bytes supplied shows under ASan.
   std::vector<unsigned char> block(data + start, data + size);
 
-  HeaderJudgement got = JudgeHeaderBlock(block, sortOrder, label);
+  IndexFileJudgement got = JudgeHeaderBlock(block, sortOrder, label);
   Require(got.forwardLabel.size() <= kLabelCapacity && got.backwardLabel.size() <= kLabelCapacity);
   if (block.size() < kHeaderBlockSize) {
     Require(got.verdict == Verdict::TooShort);

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "platform/error_codes.h"
+#include "platform/win32_call.h"
+
+namespace morlent {
+namespace {
+
+TEST(ErrorCodeFor, WindowsCodes) {
+  struct Case {
+    int error;
+    int code;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, 2},  // the DOS codes pass through
+      {ERROR_PATH_NOT_FOUND, 3},
+      {ERROR_ACCESS_DENIED, 5},
+      {ERROR_NO_MORE_FILES, 18},
+      {ERROR_SHARING_VIOLATION, 32},
+      {ERROR_WRITE_PROTECT, 150},  // the critical errors, 19 to 31
+      {ERROR_NOT_READY, 152},
+      {ERROR_GEN_FAILURE, 162},
+      {ERROR_DISK_FULL, 101},  // a full disk, by either code
+      {ERROR_HANDLE_DISK_FULL, 101},
+      {ERROR_OUTOFMEMORY, 8},          // out of memory stops the run, by either code
+      {ERROR_OPERATION_ABORTED, 162},  // anything from 256 on
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorCodeFor(c.error, Direction::Reading), c.code) << c.error;
+    EXPECT_EQ(ErrorCodeFor(c.error, Direction::Writing), c.code) << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace morlent

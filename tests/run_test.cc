@@ -1,0 +1,16 @@
+#include "platform/run.h"
+
+#include <gtest/gtest.h>
+
+namespace morlent {
+namespace {
+
+TEST(RunErrorReport, Format) {
+  EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate).View(),
+            "Runtime error 003 at 0002:0002.\r\n");
+  EXPECT_EQ(FormatRunErrorReport(162, Place::CandidateClose).View(),
+            "Runtime error 162 at 0003:0001.\r\n");
+}
+
+}  // namespace
+}  // namespace morlent
