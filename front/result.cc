@@ -5,11 +5,11 @@
 
 namespace morlent {
 
-void WriteResult(std::string_view extension, const std::string& outputFile) {
+void WriteResult(std::string_view extension, const std::string& resultFile) {
   TextFile file;
   TextFile* out = &StandardOutput();
-  if (!outputFile.empty()) {
-    StopOnFailure(CreateText(file, outputFile), Place::ResultCreate);
+  if (!resultFile.empty()) {
+    StopOnFailure(CreateText(file, resultFile), Place::ResultCreate);
     out = &file;
   }
   StopOnFailure(WriteDosLine(*out, extension.empty() ? kNoIndexExtension : extension),

@@ -9,9 +9,9 @@ namespace morlent {
 
 inline constexpr std::string_view kNoIndexExtension = ".X00";
 
-// Creates or empties outputFile, a system path (standard output when empty),
+// Creates or empties resultFile, a system path (standard output when empty),
 // and writes the line for extension, that of the index file found (empty
 // when none was). Every step is strict.
-void WriteResult(std::string_view extension, const std::string& outputFile);
+void WriteResult(std::string_view extension, const std::string& resultFile);
 
 }  // namespace morlent

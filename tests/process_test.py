@@ -1240,6 +1240,38 @@ class Installation(unittest.TestCase):
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
             self.assertEqual(result.returncode, 0, result.stdout.decode())
 
+    def test_rpm_package_passes_rpmlint(self):
+        only_on_linux(self, "there is no RPM package for Windows")
+        build = os.environ.get("MORLENT_BUILD_DIR")
+        if not build:
+            self.skipTest("MORLENT_BUILD_DIR not set")
+        if sanitized():
+            self.skipTest("the package is made from the plain build")
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run(["cpack", "-G", "RPM", "--config",
+                            os.path.join(build, "CPackConfig.cmake"), "-B", out], check=True,
+                           stdout=subprocess.DEVNULL, timeout=300)
+            rpms = [n for n in os.listdir(out) if n.endswith(".rpm")]
+            self.assertEqual(len(rpms), 1, rpms)
+            self.assertRegex(rpms[0], r"^morlent-\d+\.\d+\.\d+-1\.(x86_64|aarch64)\.rpm$")
+            package = os.path.join(out, rpms[0])
+            # The filtered findings are in packaging/rpmlint.toml, each with
+            # its reason; anything else fails.
+            lint = subprocess.run(["rpmlint", "-c", os.path.join(self.SOURCE, "packaging",
+                                                                 "rpmlint.toml"), package],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+            self.assertEqual(lint.returncode, 0, lint.stdout.decode())
+            self.assertIn(b"0 errors, 0 warnings", lint.stdout)
+            files = subprocess.run(["rpm", "-qlp", package], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, check=True).stdout.decode().split()
+            self.assertEqual(files, ["/usr/bin/morlent", "/usr/share/licenses/morlent",
+                                     "/usr/share/licenses/morlent/LICENSE",
+                                     "/usr/share/licenses/morlent/THIRD-PARTY-NOTICES",
+                                     "/usr/share/man/man1/morlent.1.gz"])
+            changelog = subprocess.run(["rpm", "-qp", "--changelog", package],
+                                       stdout=subprocess.PIPE, check=True).stdout
+            self.assertIn(b"- 1.2.0-1", changelog.split(b"\n")[0])
+
     def test_manual_page_renders_without_warnings(self):
         if EMULATED:
             self.skipTest("the page is the same for every target; the native suite checks it")

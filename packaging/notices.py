@@ -1,0 +1,68 @@
+"""Writes the notice of the libraries linked into a static morlent binary, and
+the Built-Using field of its Debian package: the Debian packages that hold
+each static library the compiler links, their versions, sources and
+copyright files (which hold the licence texts).
+
+  notices.py NOTICES BUILT_USING COMPILER LIBRARY...
+
+The same packages at the same versions give the same bytes."""
+
+import os
+import subprocess
+import sys
+
+HEAD = """Morlent is linked statically with the libraries below, as Debian 12 builds
+them. Their licences follow, as each Debian package states them.
+
+- glibc (Linux): GNU LGPL 2.1 or later. The complete source of morlent is
+  published under the MIT licence, so it can be rebuilt and relinked against
+  a changed glibc.
+- libstdc++ and libgcc (GCC): GNU GPL 3 with the GCC Runtime Library
+  Exception, which allows linking them into a program under any licence.
+- The mingw-w64 runtime and winpthreads (Windows): permissive licences (ZPL,
+  MIT and BSD-style, public domain), as stated below.
+"""
+
+
+def query(field, package):
+    return subprocess.run(["dpkg-query", "-W", "-f=${%s}" % field, package], check=True,
+                          stdout=subprocess.PIPE, text=True).stdout
+
+
+def main():
+    notices, built_using, compiler, libraries = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    packages = []
+    for library in libraries:
+        path = subprocess.run([compiler, "-print-file-name=" + library], check=True,
+                              stdout=subprocess.PIPE, text=True).stdout.strip()
+        owner = None
+        for candidate in (path, os.path.realpath(path)):
+            found = subprocess.run(["dpkg", "-S", candidate], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, text=True)
+            if found.returncode == 0:
+                owner = found.stdout.split(":")[0]
+                break
+        if owner is None:
+            raise SystemExit("notices.py: no Debian package holds %s (%s)" % (library, path))
+        if owner not in packages:
+            packages.append(owner)
+    parts, seen, sources = [HEAD], {}, []
+    for package in packages:
+        copyright_file = os.path.realpath("/usr/share/doc/%s/copyright" % package)
+        seen.setdefault(copyright_file, []).append("%s %s" % (package, query("Version", package)))
+        source = "%s (= %s)" % (query("source:Package", package), query("source:Version", package))
+        if source not in sources:
+            sources.append(source)
+    rule = "=" * 76
+    for copyright_file, holders in seen.items():
+        with open(copyright_file, encoding="utf-8", errors="replace") as f:
+            text = f.read().rstrip() + "\n"
+        parts.append("%s\n%s (Debian)\n%s\n\n%s" % (rule, ", ".join(holders), rule, text))
+    with open(notices, "w", encoding="utf-8") as f:
+        f.write("\n".join(parts))
+    with open(built_using, "w") as f:
+        f.write(", ".join(sources) + "\n")
+
+
+if __name__ == "__main__":
+    main()
