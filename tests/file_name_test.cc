@@ -4,13 +4,13 @@
 
 #include <string_view>
 
+#include "file_name_cases.h"
+
 namespace morlent {
 namespace {
 
 TEST(SplitFileName, Parts) {
-  struct Case {
-    std::string_view path, dir, name, ext;
-  } cases[] = {
+  const testing::SplitCase cases[] = {
       {"CUST.XG0", "", "CUST", ".XG0"},
       {"A.B.C", "", "A", ".B.C"},                    // the extension starts at the first dot
       {"CUST.XG0.BAK", "", "CUST", ".XG0.BAK"},      // and is held whole
@@ -20,12 +20,7 @@ TEST(SplitFileName, Parts) {
       {"", "", "", ""},
       {"averyverylongname.withalongext", "", "averyverylongname", ".withalongext"},
   };
-  for (const Case& c : cases) {
-    FileNameParts parts = SplitFileName(c.path);
-    EXPECT_EQ(parts.dir, c.dir) << c.path;
-    EXPECT_EQ(parts.name, c.name) << c.path;
-    EXPECT_EQ(parts.ext, c.ext) << c.path;
-  }
+  testing::ExpectSplits(cases);
 }
 
 }  // namespace

@@ -1219,42 +1219,38 @@ class Installation(unittest.TestCase):
             with open(os.path.join(self.SOURCE, "docs", "morlent.1"), "rb") as f:
                 self.assertEqual(gzip.decompress(packed), f.read())
 
-    def test_debian_package_passes_lintian(self):
-        only_on_linux(self, "there is no Debian package for Windows")
+    def package(self, generator, out):
+        """Makes the build's package of that CPack generator in out; its name."""
+        only_on_linux(self, "Windows installs from the MSI and the zip (scripts/release)")
         build = os.environ.get("MORLENT_BUILD_DIR")
         if not build:
             self.skipTest("MORLENT_BUILD_DIR not set")
         if sanitized():
             self.skipTest("the package is made from the plain build")
+        subprocess.run(["cpack", "-G", generator, "--config",
+                        os.path.join(build, "CPackConfig.cmake"), "-B", out], check=True,
+                       stdout=subprocess.DEVNULL, timeout=300)
+        made = [n for n in os.listdir(out) if n.endswith("." + generator.lower())]
+        self.assertEqual(len(made), 1, made)
+        return os.path.join(out, made[0])
+
+    def test_debian_package_passes_lintian(self):
         with tempfile.TemporaryDirectory() as out:
-            subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"),
-                            "-B", out], check=True, stdout=subprocess.DEVNULL, timeout=300)
-            debs = [n for n in os.listdir(out) if n.endswith(".deb")]
-            self.assertEqual(len(debs), 1, debs)
+            deb = self.package("DEB", out)
             # The placeholder contact address is the one thing left to whoever
             # publishes the package (MORLENT_CONTACT).
             result = subprocess.run(
                 ["lintian", "--fail-on", "error,warning",
                  "--suppress-tags", "bogus-mail-host,bogus-mail-host-in-debian-changelog",
-                 os.path.join(out, debs[0])],
+                 deb],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
             self.assertEqual(result.returncode, 0, result.stdout.decode())
 
     def test_rpm_package_passes_rpmlint(self):
-        only_on_linux(self, "there is no RPM package for Windows")
-        build = os.environ.get("MORLENT_BUILD_DIR")
-        if not build:
-            self.skipTest("MORLENT_BUILD_DIR not set")
-        if sanitized():
-            self.skipTest("the package is made from the plain build")
         with tempfile.TemporaryDirectory() as out:
-            subprocess.run(["cpack", "-G", "RPM", "--config",
-                            os.path.join(build, "CPackConfig.cmake"), "-B", out], check=True,
-                           stdout=subprocess.DEVNULL, timeout=300)
-            rpms = [n for n in os.listdir(out) if n.endswith(".rpm")]
-            self.assertEqual(len(rpms), 1, rpms)
-            self.assertRegex(rpms[0], r"^morlent-\d+\.\d+\.\d+-1\.(x86_64|aarch64)\.rpm$")
-            package = os.path.join(out, rpms[0])
+            package = self.package("RPM", out)
+            self.assertRegex(os.path.basename(package),
+                             r"^morlent-\d+\.\d+\.\d+-1\.(x86_64|aarch64)\.rpm$")
             # The filtered findings are in packaging/rpmlint.toml, each with
             # its reason; anything else fails.
             lint = subprocess.run(["rpmlint", "-c", os.path.join(self.SOURCE, "packaging",
