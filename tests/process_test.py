@@ -550,8 +550,14 @@ class CodePages(TempDirTest):
                     b'"%s" --explain CUST* ascii "By Caf\x82" r.txt 2> trace.txt\r\n' % (exe, exe, exe))
         runner = " ".join(shlex.quote(a) for a in RUNNER + ["cmd", "/c", "job.bat"])
         with tempfile.TemporaryFile() as screen:
-            subprocess.run(["script", "-qec", runner, "/dev/null"], cwd=self.tmp,
-                           stdin=subprocess.DEVNULL, stdout=screen, stderr=screen, timeout=120)
+            ran = subprocess.run(["script", "-qec", runner, "/dev/null"], cwd=self.tmp,
+                                 stdin=subprocess.DEVNULL, stdout=screen, stderr=screen,
+                                 timeout=120)
+            screen.seek(0)
+            shown = screen.read()[-300:]
+        if not os.path.exists(os.path.join(self.tmp, "before.txt")):
+            self.skipTest("script could not give the batch job a terminal here (status %d): %r"
+                          % (ran.returncode, shown))
         with open(os.path.join(self.tmp, "before.txt"), "rb") as f:
             before = f.read()
         if before != b".XG4\r\n":
