@@ -59,7 +59,8 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
 }
 
 ListedFile DirSearch::Listed() const {
-  return {.folder = dirfd(Listing(handle_)), .dir = dir_, .name = name_, .kind = kind_};
+  SystemHandle folder = handle_ == kNoHandle ? kNoHandle : dirfd(Listing(handle_));
+  return {.folder = folder, .dir = dir_, .name = name_, .kind = kind_};
 }
 
 EntryKind DirSearch::ResolveKind() const {
