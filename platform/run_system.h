@@ -10,7 +10,9 @@ void TakeOverSystemHandlers();
 // Whether a keyboard interrupt has come in.
 bool InterruptArrived();
 
-// Gives back what TakeOverSystemHandlers took and ends the process at once.
+// Ends the process at once. What TakeOverSystemHandlers took is given back
+// first where it would outlive the process (the Windows error mode); a POSIX
+// signal handler ends with the process.
 [[noreturn]] void ExitProcessNow(int status);
 
 }  // namespace morlent
