@@ -32,15 +32,6 @@ std::optional<int> KnownCodePageNumber(std::string_view text) {
 
 bool HoldsQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
-bool EndsWithDb(std::string_view name) {
-  if (name.size() < 3) {
-    return false;
-  }
-  std::string end(name.substr(name.size() - 3));
-  UpperCaseAscii(end);
-  return end == ".DB";
-}
-
 // What both readings do once the items are cut out: the table's directory
 // and name apart, and a result name freed of the double quotes its caller
 // wrapped it in (no file name holds one on Windows, and one line should mean

@@ -2,11 +2,17 @@
 
 #include "platform/byte_file_system.h"
 #include "platform/error_codes.h"
+#include "platform/run.h"
 #include "platform/system_call.h"
 
 namespace morlent {
 
 bool IsOpen(const ByteFile& file) { return file.handle != kNoHandle; }
+
+void KeepFailure(ByteFile& file) {
+  file.pendingFailure = LastErrorCode(Direction::Reading);
+  StopIfOutOfResources(file.pendingFailure);
+}
 
 long long RegularFileSize(ByteFile& file) {
   if (!IsOpen(file)) {

@@ -13,12 +13,6 @@ namespace {
 
 int Fd(const ByteFile& file) { return static_cast<int>(file.handle); }
 
-// Leaves the code of the failed call pending; memory or descriptors running out stop the run.
-void KeepFailure(ByteFile& file, int errnum) {
-  file.pendingFailure = ErrorCodeFor(errnum, Direction::Reading);
-  StopIfOutOfResources(file.pendingFailure);
-}
-
 }  // namespace
 
 bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
@@ -34,7 +28,7 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   } else {
     struct stat info {};
     if (RetryOnInterrupt([&] { return fstatat(folder, name.c_str(), &info, 0); }) == -1) {
-      KeepFailure(file, errno);
+      KeepFailure(file);
       return true;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -43,7 +37,7 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   }
   int fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
   if (fd == -1) {
-    KeepFailure(file, errno);
+    KeepFailure(file);
     return true;
   }
   file.handle = fd;
@@ -53,7 +47,7 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
 long long OpenRegularFileSize(ByteFile& file) {
   struct stat info {};
   if (fstat(Fd(file), &info) == -1) {
-    KeepFailure(file, errno);
+    KeepFailure(file);
     return -1;
   }
   return S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
@@ -62,7 +56,7 @@ long long OpenRegularFileSize(ByteFile& file) {
 long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {
   ssize_t n = RetryOnInterrupt([&] { return read(Fd(file), data, size); });
   if (n == -1) {
-    KeepFailure(file, errno);
+    KeepFailure(file);
   }
   return n;
 }

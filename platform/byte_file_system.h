@@ -7,6 +7,10 @@
 
 namespace morlent {
 
+// Leaves the code of the call that failed last pending; memory or
+// descriptors running out stop the run.
+void KeepFailure(ByteFile& file);
+
 // The size of the open file when it is a regular file, else -1.
 long long OpenRegularFileSize(ByteFile& file);
 

@@ -6,16 +6,6 @@
 
 namespace morlent {
 
-namespace {
-
-// Leaves the code of the failed call pending; memory or descriptors running out stop the run.
-void KeepFailure(ByteFile& file) {
-  file.pendingFailure = LastErrorCode(Direction::Reading);
-  StopIfOutOfResources(file.pendingFailure);
-}
-
-}  // namespace
-
 bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   file.handle = kNoHandle;
   if (listed.kind == EntryKind::NotRegularFile) {

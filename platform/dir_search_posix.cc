@@ -41,16 +41,8 @@ int DirSearch::First(const std::string& dir, std::string_view tableName) {
   Restart(dir, tableName);
   // opendir opens without blocking and closes on exec, as the search wants,
   // and with fewer calls than open and fdopendir.
-  DIR* listing = nullptr;
-  for (;;) {
-    listing = opendir(dir.empty() ? "." : dir.c_str());
-    int saved = errno;
-    CheckInterrupt();
-    if (listing != nullptr || saved != EINTR) {
-      errno = saved;
-      break;
-    }
-  }
+  DIR* listing = RetryOnInterrupt([&] { return opendir(dir.empty() ? "." : dir.c_str()); },
+                                  static_cast<DIR*>(nullptr));
   if (listing == nullptr) {
     return ListingFailure();
   }
@@ -70,7 +62,7 @@ EntryKind DirSearch::ResolveKind() const {
   struct stat info {};
   if (RetryOnInterrupt([&] { return fstatat(dirfd(Listing(handle_)), name_.c_str(), &info, 0); }) ==
       -1) {
-    StopIfOutOfResources(ErrorCodeFor(errno, Direction::Reading));
+    StopIfOutOfResources(LastErrorCode(Direction::Reading));
     return EntryKind::NotRegularFile;
   }
   return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::NotRegularFile;

@@ -1,6 +1,6 @@
-#include "platform/ascii.h"
 #include "platform/dir_search.h"
 #include "platform/error_codes.h"
+#include "platform/file_name.h"
 #include "platform/run.h"
 #include "platform/win32_call.h"
 
@@ -33,9 +33,7 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
   }
   full.resize(length);
   std::string longName = Utf8FromWide(full.substr(full.find_last_of(L"\\/:") + 1));
-  std::string end = longName.size() >= 3 ? longName.substr(longName.size() - 3) : "";
-  UpperCaseAscii(end);
-  if (end != ".DB") {
+  if (!EndsWithDb(longName)) {
     return name;
   }
   longName.resize(longName.size() - 3);

@@ -1,6 +1,17 @@
 #include "platform/file_name.h"
 
+#include "platform/ascii.h"
+
 namespace morlent {
+
+bool EndsWithDb(std::string_view name) {
+  if (name.size() < 3) {
+    return false;
+  }
+  std::string end(name.substr(name.size() - 3));
+  UpperCaseAscii(end);
+  return end == ".DB";
+}
 
 FileNameParts SplitFileName(std::string_view path) {
   std::size_t sep = path.find_last_of(kSystemDirSeparators);

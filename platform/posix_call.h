@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/run.h"
 #include "platform/system_call.h"
@@ -10,13 +11,14 @@
 namespace morlent {
 
 // Runs a system call, again after EINTR, unless the run is being interrupted.
-template <class Call>
-auto RetryOnInterrupt(Call call) {
+// failed is what the call returns when it fails: -1, or a null pointer.
+template <class Call, class Result = decltype(std::declval<Call>()())>
+Result RetryOnInterrupt(Call call, Result failed = Result(-1)) {
   for (;;) {
-    auto result = call();
+    Result result = call();
     int saved = errno;
     CheckInterrupt();
-    if (result == -1 && saved == EINTR) {
+    if (result == failed && saved == EINTR) {
       continue;
     }
     errno = saved;

@@ -91,9 +91,9 @@ int WriteWhole(TextFile& file, std::string_view text) {
 int WriteForPeople(TextFile& file, std::string_view utf8) {
   std::wstring wide = WideFromUtf8(utf8);
   DWORD mode = 0;
-  if (file.handle != kNoHandle && AskFileKind(file) == FileKind::CharacterDevice &&
-      GetConsoleMode(AsHandle(file.handle), &mode)) {
-    // The console: wide characters, so that every letter shows as itself.
+  if (file.handle != kNoHandle && GetConsoleMode(AsHandle(file.handle), &mode)) {
+    // The console (only a console has a mode): wide characters, so that
+    // every letter shows as itself.
     while (!wide.empty()) {
       DWORD n = 0;
       if (!WriteConsoleW(AsHandle(file.handle), wide.data(), static_cast<DWORD>(wide.size()), &n,

@@ -27,47 +27,49 @@ std::string Utf8FromWide(std::wstring_view text) {
   return bytes;
 }
 
+namespace {
+
+// path made absolute by the system; empty when it cannot be.
+std::wstring FullPath(const std::wstring& path) {
+  DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) {
+    return {};
+  }
+  std::wstring full(length, L'\0');
+  length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  full.resize(length);
+  return full;
+}
+
+// An absolute path with the \\?\ prefix, which takes it whole, at any
+// length; a share (\\server\share) takes the UNC form of it.
+std::wstring PrefixedPath(const std::wstring& full) {
+  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) {
+    return full;
+  }
+  return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
+}  // namespace
+
 std::wstring WidePath(std::string_view path) {
   std::wstring wide = WideFromUtf8(path);
   if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) {
     return wide;
   }
-  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length == 0) {
-    return wide;
-  }
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-  full.resize(length);
-  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) {
-    return full;
-  }
-  // A share (\\server\share) takes the UNC form of the prefix.
-  return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  std::wstring full = FullPath(wide);
+  return full.empty() ? wide : PrefixedPath(full);
 }
 
 std::wstring ExactWidePath(std::string_view dir, std::string_view name) {
-  std::wstring folder = WideFromUtf8(dir.empty() ? std::string_view(".") : dir);
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD length =
-      GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
-  }
-  if (length == 0) {
+  std::wstring full = FullPath(WideFromUtf8(dir.empty() ? std::string_view(".") : dir));
+  if (full.empty()) {
     return WidePath(std::string(dir) + std::string(name));
   }
-  full.resize(length);
   if (!full.ends_with(L'\\')) {
     full += L'\\';
   }
-  full += WideFromUtf8(name);
-  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) {
-    return full;
-  }
-  // A share (\\server\share) takes the UNC form of the prefix.
-  return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  return PrefixedPath(full + WideFromUtf8(name));
 }
 
 int LastErrorCode(Direction direction) {
