@@ -11,19 +11,19 @@ namespace morlent {
 
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string InQuotes(const std::string& escaped) {
   std::string quoted = "\"";
-  quoted += EscapeForTerminal(text);
+  quoted += escaped;
   quoted += '"';
   return quoted;
 }
 
+// Typed text, or a path.
+std::string Quoted(std::string_view text) { return InQuotes(EscapeForTerminal(text)); }
+
 // Header bytes as the text they are in set.
 std::string Shown(std::string_view headerBytes, CharSet set) {
-  std::string shown = "\"";
-  shown += EscapeForTerminal(DecodeHeaderText(headerBytes, set));
-  shown += '"';
-  return shown;
+  return InQuotes(EscapeForTerminal(DecodeHeaderText(headerBytes, set)));
 }
 
 std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet set) {

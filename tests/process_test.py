@@ -587,7 +587,7 @@ def wait_until_blocked(test, process, call):
     test.skipTest("cannot see the process blocked in " + call)
 
 
-def traced(test, args, cwd, *options):
+def traced(test, args, cwd, *options, stdout=subprocess.PIPE):
     """Runs morlent natively under strace with options; skips the test where
     strace cannot trace."""
     only_on_linux(test, "strace traces Linux system calls")
@@ -595,7 +595,7 @@ def traced(test, args, cwd, *options):
     if shutil.which("strace") is None:
         test.skipTest("strace is needed")
     result = subprocess.run(["strace", "-f", *options, MORLENT, *args], cwd=cwd,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stdin=subprocess.DEVNULL, stdout=stdout,
                             stderr=subprocess.PIPE, timeout=60)
     if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
         test.skipTest("this machine does not allow ptrace: %r" % result.stderr)
@@ -678,14 +678,8 @@ class OnlyWhatItShould(TempDirTest):
         for args, line in ((["CUST", "ascii", "By City"], b".XG1\r\n"), ([], USAGE),
                            (["--version"], None)):
             with open(self.path("o"), "wb") as out:
-                result = subprocess.run(
-                    ["strace", "-f", "-o", "/dev/null", "-e", "inject=write:signal=SIGINT:when=1",
-                     MORLENT, *args], cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=out,
-                    stderr=subprocess.PIPE, timeout=60) if shutil.which("strace") else None
-            if result is None or EMULATED or WINDOWS:
-                self.skipTest("needs strace on a native Linux run")
-            if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
-                self.skipTest("this machine does not allow ptrace: %r" % result.stderr)
+                result = traced(self, args, self.tmp, "-o", "/dev/null",
+                                "-e", "inject=write:signal=SIGINT:when=1", stdout=out)
             written = self.result_file("o")
             self.assertEqual(result.returncode, 255, args)
             if line is None:
@@ -859,23 +853,14 @@ class ResultFileFaults(TempDirTest):
 
     def test_input_output_error_follows_the_file(self):
         # The result file is written, an index file read, whatever the call.
-        only_on_linux(self, "the error is injected into Linux system calls")
-        only_natively(self, "strace would see the emulator's calls, not the program's")
-        if shutil.which("strace") is None:
-            self.skipTest("strace is needed to inject the error")
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
         for path, call, code, place in (("out.txt", "openat", 160, b"0002:0002"),
                                         ("out.txt", "close", 160, b"0002:0004"),
                                         ("CUST.XG1", "close", 161, b"0003:0001")):
             # strace follows a descriptor to a path only if the path exists.
             write(os.path.join(self.tmp, "out.txt"), b"")
-            traced = ["strace", "-f", "-o", "/dev/null", "-P", path,
-                       "-e", "inject=%s:error=EIO" % call, MORLENT, "CUST", "ascii", "By City",
-                       "out.txt"]
-            result = subprocess.run(traced, cwd=self.tmp, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
-            if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
-                self.skipTest("this machine does not allow ptrace: %r" % result.stderr)
+            result = traced(self, ["CUST", "ascii", "By City", "out.txt"], self.tmp,
+                            "-o", "/dev/null", "-P", path, "-e", "inject=%s:error=EIO" % call)
             with self.subTest(path=path, call=call):
                 self.assertReport(result, code, place)
 
