@@ -20,9 +20,10 @@ struct ByteFile {
 // Opens a listed file for reading only, where it was listed and by the exact
 // name the listing gave, and only when it is a regular file: opening a FIFO
 // or a device is already a side effect (a writer released, a tape rewound).
-// An entry listed as a regular file is opened without following a link put
-// in its place; any other entry (a link, or one of a file system that gives
-// no types) is looked at first. False, with nothing opened, when the entry
+// An entry listed as a regular file is opened without following a link; a
+// link put in its place since, and any other entry (a link, or one of a file
+// system that gives no types), is looked at first and opened only when it
+// leads to a regular file. False, with nothing opened, when the entry
 // is no regular file; otherwise a failure is left pending. The open never
 // blocks, so that a FIFO swapped in cannot hang the search.
 bool OpenListedFile(ByteFile& file, const ListedFile& listed);

@@ -23,9 +23,15 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
   auto folder = static_cast<int>(listed.folder);
   std::string name(listed.name);
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = -1;
   if (listed.kind == EntryKind::RegularFile) {
-    flags |= O_NOFOLLOW;
-  } else {
+    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags | O_NOFOLLOW); });
+  }
+  // A link, or a listed file replaced by one since (an index rebuilt and
+  // moved into place as a link): looked at, and opened only when it leads
+  // to a regular file. What is put in its place between the look and the
+  // open is still never read.
+  if (fd == -1 && (listed.kind == EntryKind::Unknown || errno == ELOOP)) {
     struct stat info {};
     if (RetryOnInterrupt([&] { return fstatat(folder, name.c_str(), &info, 0); }) == -1) {
       KeepFailure(file);
@@ -34,8 +40,8 @@ bool OpenListedFile(ByteFile& file, const ListedFile& listed) {
     if (!S_ISREG(info.st_mode)) {
       return false;
     }
+    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
   }
-  int fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
   if (fd == -1) {
     KeepFailure(file);
     return true;

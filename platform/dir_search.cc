@@ -1,6 +1,7 @@
 #include "platform/dir_search.h"
 
 #include "platform/ascii.h"
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
 #include "platform/system_call.h"
@@ -8,19 +9,23 @@
 namespace morlent {
 
 bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
-  std::string_view name = entryName.substr(0, entryName.find('.'));
+  // The table's files are its name, a dot and an extension without one, so
+  // that no file of cust.v2 is one of cust; a name without a dot is the
+  // table's name alone.
+  std::string_view name = entryName.substr(0, entryName.rfind('.'));
   std::size_t at = 0;
-  for (char want : tableName) {
-    if (want == '*') {
-      return true;
+  for (std::size_t want = 0; want < tableName.size(); ++want) {
+    if (tableName[want] == '*') {
+      return name.find('.', at) == std::string_view::npos;
     }
-    if (want == '?') {
-      if (at < name.size()) {
-        ++at;
+    if (tableName[want] == '?') {
+      // One character, or the end of the name; never a dot.
+      if (at < name.size() && name[at] != '.' && !NextUtf8(name, at)) {
+        ++at;  // a byte of no UTF-8 sequence is a character of its own
       }
       continue;
     }
-    if (at == name.size() || UpperCaseAscii(name[at]) != UpperCaseAscii(want)) {
+    if (at == name.size() || UpperCaseAscii(name[at]) != UpperCaseAscii(tableName[want])) {
       return false;
     }
     ++at;

@@ -12,9 +12,10 @@
 
 namespace morlent {
 
-// Whether a directory entry belongs to the table: its name up to the first
-// dot equals tableName, ASCII letter case ignored. In tableName "?" stands for
-// one byte or the end of the name, "*" for the rest of it.
+// Whether a directory entry belongs to the table: its name up to the last
+// dot equals tableName, ASCII letter case ignored. In tableName "?" stands
+// for one character (a UTF-8 sequence, else one byte) or the end of the
+// name, "*" for the rest of it; neither stands for a dot.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);
 
 // What the listing tells of an entry. On POSIX links, and entries of file

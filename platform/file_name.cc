@@ -16,8 +16,10 @@ bool EndsWithDb(std::string_view name) {
 FileNameParts SplitFileName(std::string_view path) {
   std::size_t sep = path.find_last_of(kSystemDirSeparators);
   std::size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;
-  std::size_t dot = path.find('.', nameStart);
-  if (dot == std::string_view::npos) {
+  // The extension begins at the last dot, so that a name may hold dots
+  // (cust.v2.XG1 is an index file of the table cust.v2).
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) {
     dot = path.size();
   }
   return {path.substr(0, nameStart), path.substr(nameStart, dot - nameStart), path.substr(dot)};

@@ -18,7 +18,7 @@ extern const std::string_view kSystemDirSeparators;
 // Views into the path that was split.
 struct FileNameParts {
   std::string_view dir;   // up to and including the last system separator
-  std::string_view name;  // up to the first dot after dir
+  std::string_view name;  // up to the last dot after dir
   std::string_view ext;   // from that dot, included, to the end
 };
 

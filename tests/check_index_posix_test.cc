@@ -33,16 +33,32 @@ TEST_F(CheckIndexFileTest, NoRegularFileIsRead) {
   }
 }
 
-TEST_F(CheckIndexFileTest, LinkSwappedInForAListedFileIsNotFollowed) {
+TEST_F(CheckIndexFileTest, LinkSwappedInForAListedFileIsFollowedToARegularFileOnly) {
+  // Each entry is listed as a regular file, then made a link before the
+  // open, as an index rebuilt and moved into place as a link is.
   Write("real.XG0", 2048);
-  fs::create_symlink("real.XG0", dir_ / "swap.XG0");
-  DirSearch search;
-  ASSERT_EQ(search.First(dir_.string() + "/", "swap"), 0);
-  ListedFile listed = search.Listed();
-  listed.kind = EntryKind::RegularFile;  // as listed before the swap
-  EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, Verdict::CannotOpen);
-  listed.kind = EntryKind::Unknown;  // as a link is listed: looked at, then followed
-  EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, Verdict::MatchedForward);
+  fs::create_directory(dir_ / "dir");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  struct Case {
+    const char* fault;  // what a wrong verdict would show
+    const char* target;
+    Verdict want;
+  } cases[] = {
+      {"a valid index answered as none", "real.XG0", Verdict::MatchedForward},
+      {"a FIFO opened or waited for", "fifo", Verdict::NotRegularFile},
+      {"a device read", "/dev/zero", Verdict::NotRegularFile},
+      {"a directory read", "dir", Verdict::NotRegularFile},
+      {"a dangling link taken for a file", "gone", Verdict::CannotOpen},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "swap.XG0");
+    fs::create_symlink(c.target, dir_ / "swap.XG0");
+    DirSearch search;
+    ASSERT_EQ(search.First(dir_.string() + "/", "swap"), 0);
+    ListedFile listed = search.Listed();
+    listed.kind = EntryKind::RegularFile;  // as listed before the swap
+    EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, c.want) << c.fault;
+  }
 }
 
 TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(SplitFileName, PosixSeparators) {
   const testing::SplitCase cases[] = {
-      {"C:CUST.X.Y", "", "C:CUST", ".X.Y"},  // a colon is an ordinary byte
+      {"C:CUST.X.Y", "", "C:CUST.X", ".Y"},  // a colon is an ordinary byte
       {"a\\b.XG1", "", "a\\b", ".XG1"},      // nor is a backslash a separator in a name
   };
   testing::ExpectSplits(cases);

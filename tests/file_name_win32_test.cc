@@ -11,7 +11,7 @@ namespace {
 TEST(SplitFileName, WindowsSeparators) {
   const testing::SplitCase cases[] = {
       {"C:\\DATA\\CUST.XG0", "C:\\DATA\\", "CUST", ".XG0"},
-      {"C:CUST.X.Y", "C:", "CUST", ".X.Y"},  // the drive ends a directory
+      {"C:CUST.X.Y", "C:", "CUST.X", ".Y"},  // the drive ends a directory
       {"a/b\\c.d/CUST.XG1", "a/b\\c.d/", "CUST", ".XG1"},
   };
   testing::ExpectSplits(cases);

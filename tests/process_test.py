@@ -245,8 +245,11 @@ class Lookup(TempDirTest):
               "CUST.XG": match, "CUST": match}, "CUST", b".X00\r\n"),
             ("a directory named like a candidate changes nothing",
              {"CUST.XG0": None, "CUST.XG1": match}, "CUST", b".XG1\r\n"),
-            ("names kept whole: a second dot or a longer extension is no candidate",
+            ("the extension follows the last dot: a backup or a longer extension is no candidate",
              {"CUST.XG0.BAK": match, "CUST.XG01": match}, "CUST", b".X00\r\n"),
+            ("a table name may hold dots", {"cust.v2.db": b"x", "cust.v2.XG1": match},
+             "cust.v2.db", b".XG1\r\n"),
+            ("no file of cust.v2 is one of cust", {"cust.v2.XG1": match}, "cust", b".X00\r\n"),
             ("lower-case names qualify and are answered upper-cased",
              {"cust.xg0": match}, "CUST", b".XG0\r\n"),
             ("the table name is matched without regard to case",
@@ -723,11 +726,12 @@ class OnlyWhatItShould(TempDirTest):
         self.assertEqual((result.returncode, self.result_file()), (0, b".X00\r\n"))
 
     def test_names_opened_as_listed(self):
-        # Windows drops trailing dots from a name it opens, unless the name
-        # is given whole: CUST.XG. must not be judged by CUST.XG's header.
-        write(self.path("CUST.XG."), index_file(b"ascii", b"Other"))
+        # Windows drops trailing blanks and dots from a name it opens, unless
+        # the name is given whole: "CUST.XG " must not be judged by CUST.XG's
+        # header.
+        write(self.path("CUST.XG "), index_file(b"ascii", b"Other"))
         write(self.path("CUST.XG"), self.MATCH)
-        for label, answer in (("By City", b".X00\r\n"), ("Other", b".XG.\r\n")):
+        for label, answer in (("By City", b".X00\r\n"), ("Other", b".XG \r\n")):
             result = run(["CUST", "ascii", label, "r"], cwd=self.tmp)
             self.assertEqual((result.returncode, self.result_file()), (0, answer), label)
 

@@ -63,8 +63,22 @@ TEST(MatchesTableName, Table) {
       {"CU.XG0", "CUS?", false},
       {"CUSTOMER.XG0", "CU*", true},
       {"CUSTOMER.XG0", "CU*ZZZ", true},  // * ends the comparison
-      {"CUST.XG0", "CUST.XG0", false},   // a dot before any * matches nothing
       {"C\xe9.XG0", "C\xc9", false},     // only ASCII letters fold
+      // A name may hold dots: the extension is what follows the last one.
+      {"cust.v2.XG1", "cust.v2", true},
+      {"cust.v2.XG1", "CUST.V2", true},
+      {"cust.v2.XG1", "cust", false},  // no file of cust.v2 is one of cust
+      {"CUST.XG0.BAK", "CUST", false},
+      {"CUST.XG0.BAK", "CUST.XG0", true},
+      {"cust.v2.XG1", "cust*", false},  // neither * nor ? stands for a dot
+      {"cust.v2.XG1", "cust?v2", false},
+      {"cust.v2.XG1", "cust.*", true},
+      {"cust.v2.XG1", "*", false},
+      {"CUS.v2.XG1", "CUS?.v2", true},  // ? at a dot is the end of a name
+      {"Caf\xc3\xa9.XG0", "Caf?", true},  // ? is one character of UTF-8
+      {"Caf\xc3\xa9x.XG0", "Caf?x", true},
+      {"Caf\xe9x.XG0", "Caf?x", true},  // or one byte that is no UTF-8
+      {"Caf\xc3\xa9.XG0", "Caf??", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesTableName(c.entry, c.table), c.matches) << c.entry << " ~ " << c.table;
