@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FileNameParts parts = SplitFileName(path);
   Require(std::string(parts.dir) + std::string(parts.name) + std::string(parts.ext) == path);
   Require(parts.dir.empty() || parts.dir.back() == '/');
-  Require(parts.name.find_first_of("/.") == std::string_view::npos);
-  Require(parts.ext.empty() ||
-          (parts.ext.front() == '.' && parts.ext.find('/') == std::string_view::npos));
+  Require(parts.name.find('/') == std::string_view::npos);
+  Require(parts.ext.empty() || (parts.ext.front() == '.' &&
+                                parts.ext.find_first_of("/.", 1) == std::string_view::npos));
 
   bool candidate = IsCandidateExtension(parts.ext);
   std::string upperExt(parts.ext);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool matches = MatchesTableName(path, table);
   if (table.find_first_of("?*") == std::string_view::npos) {
-    std::string name(path.substr(0, path.find('.')));
+    std::string name(path.substr(0, path.rfind('.')));
     std::string wanted(table);
     UpperCaseAscii(name);
     UpperCaseAscii(wanted);
