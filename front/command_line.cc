@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "front/help_text.h"
 #include "front/print.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr std::string_view kCodePageOption = "--codepage";
 constexpr std::string_view kCodePagePrefix = "--codepage=";
+constexpr std::string_view kExplainOption = "--explain";
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kSeeHelp = "; see morlent --help";
 
 // The number of a code page the program knows, written in decimal digits.
 std::optional<int> KnownCodePageNumber(std::string_view text) {
@@ -32,11 +36,129 @@ std::optional<int> KnownCodePageNumber(std::string_view text) {
 
 bool HoldsQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
-// What both readings do once the items are cut out: the table's directory
-// and name apart, and a result name freed of the double quotes its caller
-// wrapped it in (no file name holds one on Windows, and one line should mean
-// one thing on every system).
-void FinishItems(LookupArgs& args) {
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The options that ask for the help text or the version, good only alone.
+// "/?" is one on Windows alone, where it is how a user asks; on Linux it is
+// a path.
+bool AsksForInformation(std::string_view word, bool windows) {
+  return word == "--help" || word == "-h" || word == "--version" || (windows && word == "/?");
+}
+
+Action Refuse(Request& request, std::string message) {
+  request.action = Action::BadOption;
+  request.message = "morlent: " + std::move(message);
+  return Action::BadOption;
+}
+
+// What became of a word read as a possible option.
+enum class OptionWord { Taken, EndOfOptions, NoOption, Refused };
+
+// Reads the option that words[at] may be, its value included, and moves at
+// past what it took. Before the items, a word that begins with "--" or with
+// "-" and a letter is an option, known or refused; after the third item
+// only one that begins with "--" is, since a result file may be named "-x".
+OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, bool leading,
+                      bool windows, Request& request) {
+  std::string_view word = words[at];
+  if (word == kEndOfOptions) {
+    ++at;
+    return OptionWord::EndOfOptions;
+  }
+  if (AsksForInformation(word, windows)) {
+    Refuse(request,
+           "\"" + std::string(word) + "\" is an option only alone" + std::string(kSeeHelp));
+    return OptionWord::Refused;
+  }
+  if (word == kExplainOption) {
+    request.options.explain = true;
+    ++at;
+    return OptionWord::Taken;
+  }
+  if (word == kCodePageOption || word.starts_with(kCodePagePrefix)) {
+    bool separate = word == kCodePageOption;
+    ++at;
+    if (separate && at == words.size()) {
+      Refuse(request, "--codepage needs a code page: one of " + KnownCodePageList());
+      return OptionWord::Refused;
+    }
+    std::string_view value = separate ? words[at++] : word.substr(kCodePagePrefix.size());
+    request.options.codePage = KnownCodePageNumber(value);
+    if (!request.options.codePage) {
+      Refuse(request,
+             "unknown code page \"" + std::string(value) + "\"; known: " + KnownCodePageList());
+      return OptionWord::Refused;
+    }
+    return OptionWord::Taken;
+  }
+  bool optionShaped = word.starts_with("--") ||
+                      (leading && word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1]));
+  if (!optionShaped) {
+    return OptionWord::NoOption;
+  }
+  if (word.starts_with(kExplainOption) && word[kExplainOption.size()] == '=') {
+    Refuse(request,
+           "--explain takes no value: \"" + std::string(word) + "\"" + std::string(kSeeHelp));
+  } else {
+    Refuse(request, "unknown option \"" + std::string(word) + "\"" + std::string(kSeeHelp));
+  }
+  return OptionWord::Refused;
+}
+
+// A word of the result text: the blanks before it, which tell whether it
+// stands on its own, and its bytes.
+struct ResultWord {
+  std::string_view lead;
+  std::string_view text;
+};
+
+// Takes the options among the result text: a known option after a blank is
+// that option, an unknown "--word" is refused, "--" makes the rest text.
+// What is left, its blanks kept, becomes the result file name, outer blanks
+// removed and a wrapping pair of double quotes dropped.
+Action ReadResultWords(std::span<const ResultWord> words, bool windows, Request& request) {
+  std::vector<std::string_view> texts;
+  texts.reserve(words.size());
+  for (const ResultWord& word : words) {
+    texts.push_back(word.text);
+  }
+  std::string& out = request.args.OutputFile;
+  out.clear();
+  bool optionsEnded = false;
+  for (std::size_t at = 0; at < words.size();) {
+    if (!optionsEnded && !words[at].lead.empty()) {
+      switch (ReadOption(texts, at, false, windows, request)) {
+        case OptionWord::Taken:
+          continue;
+        case OptionWord::EndOfOptions:
+          optionsEnded = true;
+          continue;
+        case OptionWord::Refused:
+          return Action::BadOption;
+        case OptionWord::NoOption:
+          break;
+      }
+    }
+    if (!out.empty()) {
+      out += words[at].lead;
+    }
+    out += words[at].text;
+    ++at;
+  }
+  TrimTrailingSpaces(out);
+  TrimLeadingSpaces(out);
+  if (out.size() >= 2 && out.front() == '"' && out.back() == '"') {
+    // No Windows name holds a double quote: a pair around the name is the
+    // caller's way of holding blanks, on every system alike.
+    out = out.substr(1, out.size() - 2);
+    TrimTrailingSpaces(out);
+    TrimLeadingSpaces(out);
+  }
+  return Action::Lookup;
+}
+
+// The table's directory and name apart, its ".db" dropped.
+void SplitTable(LookupArgs& args) {
   if (EndsWithDb(args.TableName)) {
     args.TableName.resize(args.TableName.size() - 3);
   }
@@ -44,12 +166,33 @@ void FinishItems(LookupArgs& args) {
   std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
   args.TableDir = args.TableName.substr(0, nameStart);
   args.TableName.erase(0, nameStart);
-  std::string& out = args.OutputFile;
-  if (out.size() >= 2 && out.front() == '"' && out.back() == '"') {
-    out = out.substr(1, out.size() - 2);
-    TrimTrailingSpaces(out);
-    TrimLeadingSpaces(out);
+}
+
+// Whether the items were quoted by hand, as DOS lines were typed, and so
+// are to be read as DOS read them: the whole line in one argument (fewer
+// than three items, one with a double quote), or a label that a shell split
+// from an unquoted line or passed with its quotes (the first item with a
+// double quote is the second or the third, and begins with it). Any other
+// double quote belongs to its item: By "City" is that label.
+bool QuotedByHand(std::span<const std::string> items) {
+  auto first = std::find_if(items.begin(), items.end(), HoldsQuote);
+  if (first == items.end()) {
+    return false;
   }
+  auto index = first - items.begin();
+  return items.size() < 3 || ((index == 1 || index == 2) && first->starts_with('"'));
+}
+
+Action ReadArguments(std::span<const std::string> items, bool windows, Request& request) {
+  if (!QuotedByHand(items)) {
+    return ReadItems(items, request, windows);
+  }
+  std::string tail;
+  for (const std::string& item : items) {
+    tail += ' ';
+    tail += item;
+  }
+  return ReadTail(tail, request, windows);
 }
 
 // A tail shaped as DOS callers typed it: a first word without a double
@@ -67,46 +210,46 @@ bool DosShaped(std::string_view tail) {
   return !HoldsQuote(second) && GetParameter(tail, 3).starts_with('"');
 }
 
-// The items from the arguments, whose quotes a shell or the Windows split
-// has removed. An argument that holds a double quote means the caller
-// quoted by hand (the whole line as one argument, say): the arguments are
-// then joined and read as typed.
-bool ReadArguments(std::span<const std::string> items, LookupArgs& args) {
-  if (std::none_of(items.begin(), items.end(), HoldsQuote)) {
-    return ReadItems(items, args);
+// A DOS-shaped line that a list caller built: an empty item written "" as
+// the second word, with a label or a result file after it (CUST "" "By City",
+// CUST "" ByCity r.txt), or a quote inside an item escaped with a backslash
+// (CUST ascii "By \"City\"" r.txt), which no DOS label ended with.
+bool BuiltFromAList(std::string_view tail, std::size_t items) {
+  if (GetParameter(tail, 2) == "\"\"" && (items >= 4 || GetParameter(tail, 3).starts_with('"'))) {
+    return true;
   }
-  std::string tail;
-  for (const std::string& item : items) {
-    tail += ' ';
-    tail += item;
-  }
-  return ReadTail(tail, args);
+  std::size_t q1 = tail.find('"');
+  std::size_t q2 = tail.find('"', q1 + 1);
+  return q2 != std::string_view::npos && tail[q2 - 1] == '\\';
 }
 
 // The items of a Windows command line, whose raw tail is at hand.
-bool ReadWindowsItems(std::string_view tail, std::span<const std::string> items, LookupArgs& args) {
+Action ReadWindowsItems(std::string_view tail, std::span<const std::string> items,
+                        Request& request) {
   std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
   if (quotes == 0) {
-    return ReadItems(items, args);  // the caller's shell dropped them
+    return ReadItems(items, request, true);  // the caller's shell dropped them
   }
-  if (quotes == 1 || DosShaped(tail)) {
-    return ReadTail(tail, args);
+  if (quotes == 1 || (DosShaped(tail) && !BuiltFromAList(tail, items.size()))) {
+    return ReadTail(tail, request, true);
   }
   // A quoted table path, or a label left bare beside a quoted later item:
   // the quotes are the caller's way of holding blanks. Too few items for
   // that (empty variables before the label, say) leave the DOS reading.
-  return ReadArguments(items, args) || ReadTail(tail, args);
+  Action action = ReadArguments(items, true, request);
+  return action == Action::Usage ? ReadTail(tail, request, true) : action;
 }
 
 }  // namespace
 
-bool ReadTail(std::string_view tail, LookupArgs& args) {
+Action ReadTail(std::string_view tail, Request& request, bool windows) {
   // Without two double quotes there is no label, and the result file name
   // would be the rest of the tail: the table file itself, perhaps.
   std::size_t q1 = tail.find('"');
   if (q1 == std::string_view::npos || tail.find('"', q1 + 1) == std::string_view::npos) {
-    return false;
+    return Action::Usage;
   }
+  LookupArgs& args = request.args;
   args.TableName = GetParameter(tail, 1);
   args.SortOrder = GetParameter(tail, 2);
   UpperCaseAscii(args.SortOrder);
@@ -117,82 +260,67 @@ bool ReadTail(std::string_view tail, LookupArgs& args) {
   std::size_t q2 = rest.find('"');
   args.IndexLabel = rest.substr(0, q2);
   UpperCaseAscii(args.IndexLabel);
-  args.OutputFile = rest.substr(q2 + 1);
-  TrimTrailingSpaces(args.OutputFile);
-  TrimLeadingSpaces(args.OutputFile);
-  FinishItems(args);
-  return true;
+  SplitTable(args);
+
+  // The result text in words at its blanks: no DOS file name held a blank,
+  // so a word after one may be an option.
+  std::string_view text = rest.substr(q2 + 1);
+  std::vector<ResultWord> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) {
+      break;
+    }
+    std::size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back({text.substr(at, start - at), text.substr(start, end - start)});
+    at = end;
+  }
+  return ReadResultWords(words, windows, request);
 }
 
-bool ReadItems(std::span<const std::string> items, LookupArgs& args) {
+Action ReadItems(std::span<const std::string> items, Request& request, bool windows) {
   if (items.size() < 3) {
-    return false;
+    return Action::Usage;
   }
+  LookupArgs& args = request.args;
   args.TableName = items[0];
   args.SortOrder = items[1];
   UpperCaseAscii(args.SortOrder);
   args.IndexLabel = items[2];
   UpperCaseAscii(args.IndexLabel);
-  args.OutputFile.clear();
+  SplitTable(args);
+  // Each later argument is a word of the result file name, joined with
+  // single blanks.
+  std::vector<ResultWord> words;
   for (std::size_t i = 3; i < items.size(); ++i) {
-    if (i > 3) {
-      args.OutputFile += ' ';
-    }
-    args.OutputFile += items[i];
+    words.push_back({" ", items[i]});
   }
-  TrimTrailingSpaces(args.OutputFile);
-  TrimLeadingSpaces(args.OutputFile);
-  FinishItems(args);
-  return true;
+  return ReadResultWords(words, windows, request);
 }
 
 Request ReadCommandLine(const CommandLine& line) {
   std::span<const std::string> arguments = line.arguments;
+  bool windows = line.tail.has_value();
   Request request;
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    request.action = Action::Help;
+  if (arguments.size() == 1 && AsksForInformation(arguments[0], windows)) {
+    request.action = arguments[0] == "--version" ? Action::Version : Action::Help;
     return request;
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    request.action = Action::Version;
-    return request;
-  }
-  // No lookup's items begin with "--" and an option's name.
+  std::vector<std::string_view> words(arguments.begin(), arguments.end());
   std::size_t optionWords = 0;
-  for (;;) {
-    std::string_view option;
-    if (optionWords < arguments.size()) {
-      option = arguments[optionWords];
+  while (optionWords < words.size()) {
+    OptionWord read = ReadOption(words, optionWords, true, windows, request);
+    if (read == OptionWord::Refused) {
+      return request;
     }
-    if (option == "--explain") {
-      request.options.explain = true;
-      ++optionWords;
-    } else if (option == kCodePageOption || option.starts_with(kCodePagePrefix)) {
-      bool separate = option == kCodePageOption;
-      ++optionWords;
-      if (separate && optionWords == arguments.size()) {
-        request.action = Action::BadOption;
-        request.message = "morlent: --codepage needs a code page: one of " + KnownCodePageList();
-        return request;
-      }
-      std::string_view value = separate ? std::string_view(arguments[optionWords++])
-                                        : option.substr(kCodePagePrefix.size());
-      request.options.codePage = KnownCodePageNumber(value);
-      if (!request.options.codePage) {
-        request.action = Action::BadOption;
-        request.message = "morlent: unknown code page \"" + std::string(value) +
-                          "\"; known: " + KnownCodePageList();
-        return request;
-      }
-    } else {
-      break;
+    if (read != OptionWord::Taken) {
+      break;  // the end of the options was taken, or the items begin
     }
   }
   std::span<const std::string> items = arguments.subspan(optionWords);
-  bool lookup = line.tail
-                    ? ReadWindowsItems(SkipParameters(*line.tail, optionWords), items, request.args)
-                    : ReadArguments(items, request.args);
-  request.action = lookup ? Action::Lookup : Action::Usage;
+  request.action = windows
+                       ? ReadWindowsItems(SkipParameters(*line.tail, optionWords), items, request)
+                       : ReadArguments(items, false, request);
   return request;
 }
 

@@ -43,26 +43,31 @@ inline constexpr int kBadOptionStatus = 125;
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
-// What the command line asks. --help and --version count only as the sole
-// argument; the options are the leading arguments the program knows
-// (--explain, --codepage=N or --codepage N, in any order), and the first
-// other argument begins the items. With no double quote among
-// them, the items are the arguments whole (fewer than three ask for the
-// usage line). A Windows tail with double quotes is read by the DOS grammar
-// (ReadTail) when it is shaped as DOS callers typed it, else from its
-// arguments when they give three items; a Linux caller who quoted by hand
-// has the arguments joined with blanks and read by the grammar.
+// What the command line asks. --help, -h, --version and, on Windows, /?
+// count only as the sole argument. The options are the leading arguments
+// the program knows (--explain, --codepage=N or --codepage N, in any
+// order); "--" ends them, and any other leading argument that begins with
+// "--", or with "-" and a letter, is refused. The items follow: the
+// arguments whole, unless they were quoted by hand as DOS lines were typed
+// (the whole line in one argument, or a label that begins with its double
+// quote), which are joined with blanks and read by the DOS grammar. A
+// Windows tail shaped as DOS callers typed it is read by that grammar,
+// unless a list caller built it; any other is read from its arguments by
+// the same rule. After the third item a known option is that option in
+// every reading, an unknown "--word" is refused, and "--" makes the rest
+// result text.
 Request ReadCommandLine(const CommandLine& line);
 
 // The DOS grammar: the table and the sort order are the first two words,
 // the label lies between the first two double quotes, the result file is
-// what follows. False when the tail holds fewer than two double quotes, so
-// names no label (an empty tail among them).
-bool ReadTail(std::string_view tail, LookupArgs& args);
+// what follows. Usage when the tail holds fewer than two double quotes, so
+// names no label (an empty tail among them). windows tells whether "/?" is
+// an option.
+Action ReadTail(std::string_view tail, Request& request, bool windows = false);
 
 // The items whole: table, sort order, label, and the rest, joined with
-// blanks, as the result file. False for fewer than three.
-bool ReadItems(std::span<const std::string> items, LookupArgs& args);
+// blanks, as the result file. Usage for fewer than three.
+Action ReadItems(std::span<const std::string> items, Request& request, bool windows = false);
 
 // Reads the command line; prints the usage line, the help text or the
 // version and returns false when it asks for one, true for a lookup. An

@@ -3,8 +3,9 @@
 namespace morlent {
 
 const std::string_view kHelpText =
-    "Usage: morlent [--explain] [--codepage=N] TABLE SORTORDER LABEL [OUTPUTFILE]\n"
-    "       morlent --help | --version\n"
+    "Usage: morlent [--explain] [--codepage=N] [--] TABLE SORTORDER LABEL\n"
+    "               [OUTPUTFILE]\n"
+    "       morlent --help | -h | --version\n"
     "\n"
     "Find which index file of a table was built under LABEL for SORTORDER.\n"
     "\n"
@@ -14,11 +15,16 @@ const std::string_view kHelpText =
     "SORTORDER and LABEL are compared without regard to ASCII letter case;\n"
     "a label read from a header holds at most 25 characters.\n"
     "\n"
-    "Each argument is one item, blanks and all: quote a path or a label that\n"
-    "holds blanks as your shell wants it. A line typed as DOS read it, or\n"
-    "passed whole as one argument, is read as DOS read it: TABLE and SORTORDER\n"
-    "are its first two words, LABEL lies between its first two double quotes,\n"
-    "OUTPUTFILE is what follows (double quotes around it are dropped).\n"
+    "Each argument is one item, blanks and double quotes and all: quote a path\n"
+    "or a label that holds blanks as your shell wants it. A line typed as DOS\n"
+    "read it, passed whole as one argument, or whose label begins with its\n"
+    "double quote, is read as DOS read it: TABLE and SORTORDER are its first\n"
+    "two words, LABEL lies between its first two double quotes, OUTPUTFILE is\n"
+    "what follows. Double quotes around OUTPUTFILE are dropped.\n"
+    "\n"
+    "Options come first; \"--\" ends them (write a TABLE that begins with \"-\"\n"
+    "as ./-name or after --). After LABEL, --explain and --codepage=N are\n"
+    "options too. An unknown option is refused and nothing is done.\n"
     "\n"
     "OUTPUTFILE is created or emptied and receives one line: the extension of\n"
     "the first matching index file, or \".X00\" when none matches, then CR LF.\n"
@@ -33,7 +39,8 @@ const std::string_view kHelpText =
     ".\n"
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
-    "125 for a code page it does not know; otherwise the code of a failed\n"
+    "125 for an unknown option or code page; 5 when OUTPUTFILE is one of the\n"
+    "table's own files, which is never replaced; otherwise the code of a failed\n"
     "output step, after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
 

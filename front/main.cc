@@ -29,15 +29,18 @@ int main(int argc, char** argv) {
   if (options.explain) {
     ExplainTypedText(args, set, sortOrder.has_value(), indexLabel.has_value());
   }
+  std::string resultFile = SystemPath(args.OutputFile);
+  std::string tableDir = SystemPath(args.TableDir);
+  RefuseTableFileAsResult(resultFile, tableDir, args.TableName);
   SearchResult found;
   if (sortOrder && indexLabel) {
     // Typed paths become system paths once, here.
-    found = FindIndexFile(SystemPath(args.TableDir), args.TableName, *sortOrder, *indexLabel, set,
+    found = FindIndexFile(tableDir, args.TableName, *sortOrder, *indexLabel, set,
                           options.explain ? ExplainTrace(args, set) : SearchTrace{});
     if (options.explain) {
       ExplainSearchEnd(found, args);
     }
   }
-  WriteResult(found.extension, SystemPath(args.OutputFile));
+  WriteResult(found.extension, resultFile);
   EndRun(0);
 }

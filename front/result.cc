@@ -1,9 +1,35 @@
 #include "front/result.h"
 
+#include "index/header_block.h"
+#include "index/search.h"
+#include "platform/ascii.h"
+#include "platform/dir_search.h"
+#include "platform/error_codes.h"
+#include "platform/file_name.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
 
 namespace morlent {
+
+void RefuseTableFileAsResult(const std::string& resultFile, const std::string& tableDir,
+                             std::string_view tableName) {
+  if (resultFile.empty()) {
+    return;  // standard output
+  }
+  PathLook look = LookAtPath(resultFile);
+  bool tableSized = look.regularFile && look.size >= static_cast<long long>(kHeaderBlockSize);
+  FileNameParts parts = SplitFileName(resultFile);
+  std::string ext(parts.ext);
+  UpperCaseAscii(ext);
+  std::string name(parts.name);
+  name += parts.ext;
+  bool tableNamed = (ext == ".DB" || IsCandidateExtension(ext)) &&
+                    MatchesTableName(name, tableName) &&
+                    SameFolder(std::string(parts.dir), tableDir);
+  if (tableSized || tableNamed) {
+    RunErrorStop(kAccessDenied, Place::ResultCreate);
+  }
+}
 
 void WriteResult(std::string_view extension, const std::string& resultFile) {
   TextFile file;

@@ -31,4 +31,16 @@ bool EndsWithDb(std::string_view name);
 // The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 
+// What a system path leads to, links followed, seen without opening it (a
+// FIFO or a device is never touched).
+struct PathLook {
+  bool regularFile = false;  // it exists and is a regular file
+  long long size = 0;        // of that file
+};
+PathLook LookAtPath(const std::string& path);
+
+// Whether two folders, system paths (the current directory when empty),
+// are one folder however each is spelt; false when either cannot be seen.
+bool SameFolder(const std::string& a, const std::string& b);
+
 }  // namespace morlent

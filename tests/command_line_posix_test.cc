@@ -7,10 +7,10 @@ namespace {
 
 TEST(ReadTail, DriveLetterIsPartOfTheName) {
   // Linux has no drives: "C:" is two bytes of a name.
-  LookupArgs got;
-  ASSERT_TRUE(ReadTail(" C:CUST s \"L\" o", got));
-  EXPECT_EQ(got.TableDir, "");
-  EXPECT_EQ(got.TableName, "C:CUST");
+  Request got;
+  ASSERT_EQ(ReadTail(" C:CUST s \"L\" o", got), Action::Lookup);
+  EXPECT_EQ(got.args.TableDir, "");
+  EXPECT_EQ(got.args.TableName, "C:CUST");
 }
 
 }  // namespace

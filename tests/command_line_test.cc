@@ -41,8 +41,9 @@ TEST(ReadTail, Fields) {
       {" T s \"L\" \" \"", {"", "T", "S", "L", ""}},           // blanks within are trimmed too
   };
   for (const Case& c : cases) {
-    LookupArgs got;
-    ASSERT_TRUE(ReadTail(c.tail, got)) << c.tail;
+    Request request;
+    ASSERT_EQ(ReadTail(c.tail, request), Action::Lookup) << c.tail;
+    const LookupArgs& got = request.args;
     EXPECT_EQ(got.TableDir, c.want.TableDir) << c.tail;
     EXPECT_EQ(got.TableName, c.want.TableName) << c.tail;
     EXPECT_EQ(got.SortOrder, c.want.SortOrder) << c.tail;
@@ -53,10 +54,10 @@ TEST(ReadTail, Fields) {
 
 TEST(ReadTail, LongDirectoryKeptWhole) {
   std::string dir = "/" + std::string(300, 'd') + "/";
-  LookupArgs got;
-  ASSERT_TRUE(ReadTail(" " + dir + "T.db s \"L\" o", got));
-  EXPECT_EQ(got.TableDir, dir);
-  EXPECT_EQ(got.TableName, "T");
+  Request got;
+  ASSERT_EQ(ReadTail(" " + dir + "T.db s \"L\" o", got), Action::Lookup);
+  EXPECT_EQ(got.args.TableDir, dir);
+  EXPECT_EQ(got.args.TableName, "T");
 }
 
 TEST(ReadTail, NoLabelAsksForUsage) {
@@ -64,8 +65,8 @@ TEST(ReadTail, NoLabelAsksForUsage) {
   // file name, and the table file itself could be emptied.
   for (std::string_view tail : {"", "   ", " /data/CUST.db", " CUST ascii", " CUST ascii out",
                                 " \"CUST.db", " x\" CUST.db", " T s \"abc def "}) {
-    LookupArgs got;
-    EXPECT_FALSE(ReadTail(tail, got)) << "[" << tail << "]";
+    Request got;
+    EXPECT_EQ(ReadTail(tail, got), Action::Usage) << "[" << tail << "]";
   }
 }
 
@@ -120,6 +121,22 @@ TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
        "lookup [] [CUST] [ASCII] [BY CITY] [out dir/r.txt]"},
       {{"CUST", "ascii", "\"By City\"", "o"}, "lookup [] [CUST] [ASCII] [BY CITY] [o]"},
       {{"my table", "s", "\"L\"", "o"}, "lookup [] [my] [TABLE] [L] [o]"},
+      // A shell that split an unquoted line: the label's words keep their quotes.
+      {{"CUST", "ascii", "\"By", "City\"", "o"}, "lookup [] [CUST] [ASCII] [BY CITY] [o]"},
+      {{"CUST", "\"By", "City\"", "o"}, "lookup [] [CUST] [\"BY] [BY CITY] [o]"},
+      // Any other double quote belongs to its item.
+      {{"CUST", "ascii", "By \"City\"", "r.txt"}, "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r.txt]"},
+      {{"CUST", "ascii", "12\" Pipe", "r.txt"}, "lookup [] [CUST] [ASCII] [12\" PIPE] [r.txt]"},
+      {{"CUST", "ascii", "By \"City\" Zone", "r.txt"},
+       "lookup [] [CUST] [ASCII] [BY \"CITY\" ZONE] [r.txt]"},
+      {{"data dir/CUST", "ascii", "By \"City\"", "r.txt"},
+       "lookup [data dir/] [CUST] [ASCII] [BY \"CITY\"] [r.txt]"},
+      {{"\"old\"/CUST", "ascii", "L", "r"}, "lookup [\"old\"/] [CUST] [ASCII] [L] [r]"},
+      {{"a\"b", "ascii", "L", "r"}, "lookup [] [a\"b] [ASCII] [L] [r]"},
+      // A later item wrapped whole is a result name and loses its quotes.
+      {{"CUST", "ascii", "L", "\"out.txt\""}, "lookup [] [CUST] [ASCII] [L] [out.txt]"},
+      {{"CUST", "ascii", "L", "\"\""}, "lookup [] [CUST] [ASCII] [L] []"},
+      {{"CUST", "ascii", "L", "\" \""}, "lookup [] [CUST] [ASCII] [L] []"},
       // Options lead; the first other argument begins the items.
       {{"--explain", "CUST", "ascii", "L", "o"}, "lookup explain [] [CUST] [ASCII] [L] [o]"},
       {{"--explain", "--explain", "C", "s", "L"}, "lookup explain [] [C] [S] [L] []"},
@@ -148,12 +165,57 @@ TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
       {{"--codepage"},
        "bad option: morlent: --codepage needs a code page: one of " + KnownCodePageList()},
       {{"--help"}, "help"},
+      {{"-h"}, "help"},
       {{"--version"}, "version"},
-      {{"--help", "x"}, "usage"},  // only as the sole argument
-      {{"--Help"}, "usage"},
-      {{"x", "--version"}, "usage"},
+      {{"/?"}, "usage"},  // a path on Linux
+      // Information only as the sole argument: a lookup's files would
+      // otherwise be named by what is left.
+      {{"--help", "CUST", "ascii", "By_City", "r9.txt"},
+       "bad option: morlent: \"--help\" is an option only alone; see morlent --help"},
+      {{"--explain", "--version"},
+       "bad option: morlent: \"--version\" is an option only alone; see morlent --help"},
+      {{"x", "--version"}, "usage"},  // the sort order, of too few items
       {{"--explain"}, "usage"},
-      {{"--explain", "--help"}, "usage"},
+      // An option the program does not know, as written, is refused before
+      // anything is done; it would otherwise be taken for the table.
+      {{"--foo", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown option \"--foo\"; see morlent --help"},
+      {{"--explian", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown option \"--explian\"; see morlent --help"},
+      {{"--Explain", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown option \"--Explain\"; see morlent --help"},
+      {{"-explain", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown option \"-explain\"; see morlent --help"},
+      {{"--Help"}, "bad option: morlent: unknown option \"--Help\"; see morlent --help"},
+      {{"--explain=yes", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: --explain takes no value: \"--explain=yes\"; see morlent --help"},
+      // "--" ends the options; a table named by a dash needs it, or "./".
+      {{"--", "CUST", "ascii", "L", "r"}, "lookup [] [CUST] [ASCII] [L] [r]"},
+      {{"--", "--explain", "s", "L"}, "lookup [] [--explain] [S] [L] []"},
+      {{"--explain", "--", "-t", "s", "L"}, "lookup explain [] [-t] [S] [L] []"},
+      {{"./-t", "s", "L"}, "lookup [./] [-t] [S] [L] []"},
+      {{"-", "s", "L"}, "lookup [] [-] [S] [L] []"},  // a dash and no letter is no option
+      {{"-1", "s", "L"}, "lookup [] [-1] [S] [L] []"},
+      // After the third item a known option is that option, in any order.
+      {{"CUST", "ascii", "L", "r.txt", "--explain"},
+       "lookup explain [] [CUST] [ASCII] [L] [r.txt]"},
+      {{"CUST", "ascii", "L", "--explain", "r.txt"},
+       "lookup explain [] [CUST] [ASCII] [L] [r.txt]"},
+      {{"CUST", "ascii", "L", "r", "--codepage", "850"}, "lookup cp850 [] [CUST] [ASCII] [L] [r]"},
+      {{"CUST", "ascii", "L", "r", "--", "--explain"},
+       "lookup [] [CUST] [ASCII] [L] [r --explain]"},
+      {{"CUST", "ascii", "L", "-x"}, "lookup [] [CUST] [ASCII] [L] [-x]"},
+      {{"CUST", "ascii", "L", "r", "--foo"},
+       "bad option: morlent: unknown option \"--foo\"; see morlent --help"},
+      {{"CUST", "ascii", "L", "r", "--help"},
+       "bad option: morlent: \"--help\" is an option only alone; see morlent --help"},
+      {{"CUST", "ascii", "L", "r", "--codepage=9"},
+       "bad option: morlent: unknown code page \"9\"; known: " + KnownCodePageList()},
+      {{"CUST ascii \"By City\" r.txt --explain"},
+       "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {{"CUST ascii \"By City\" \"out dir/r.txt\" --explain"},
+       "lookup explain [] [CUST] [ASCII] [BY CITY] [out dir/r.txt]"},
+      {{"CUST ascii \"By City\"--explain"}, "lookup [] [CUST] [ASCII] [BY CITY] [--explain]"},
       // Fewer than three items, or fewer than two quotes, name no label.
       {{}, "usage"},
       {{"CUST.db"}, "usage"},
@@ -216,7 +278,35 @@ TEST(ReadCommandLine, WindowsLines) {
       {"morlent", "usage"},
       {"morlent --help", "help"},
       {"morlent \"--help\"", "help"},
-      {"morlent --help x", "usage"},
+      {"morlent /?", "help"},
+      {"morlent -h", "help"},
+      {"morlent --help x",
+       "bad option: morlent: \"--help\" is an option only alone; see morlent --help"},
+      {"morlent /? CUST ascii \"By City\" r",
+       "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
+      {"morlent --CODEPAGE=437 CUST ascii \"By City\" r",
+       "bad option: morlent: unknown option \"--CODEPAGE=437\"; see morlent --help"},
+      {"morlent -- CUST ascii \"By City\" r", "lookup [] [CUST] [ASCII] [BY CITY] [r]"},
+      // Options after the third item, in the DOS reading too: a word after a blank.
+      {"morlent CUST ascii \"By City\" r.txt --explain",
+       "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {"morlent CUST ascii \"By City\" r.txt  --codepage 850  x",
+       "lookup cp850 [] [CUST] [ASCII] [BY CITY] [r.txt  x]"},
+      {"morlent CUST ascii \"By City\" r.txt -- --explain",
+       "lookup [] [CUST] [ASCII] [BY CITY] [r.txt --explain]"},
+      {"morlent CUST ascii \"By City\" r.txt --explian",
+       "bad option: morlent: unknown option \"--explian\"; see morlent --help"},
+      {"morlent \"My Data\\CUST\" ascii \"By City\" r.txt --explain",
+       "lookup explain [My Data\\] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      // A list caller's empty item, or its escaped quote, in a DOS-shaped line.
+      {"morlent C:\\DATA\\CUST \"\" \"By City\"", "lookup [C:\\DATA\\] [CUST] [] [BY CITY] []"},
+      {"morlent CUST \"\" ByCity r3.txt", "lookup [] [CUST] [] [BYCITY] [r3.txt]"},
+      {"morlent CUST ascii \"By \\\"City\\\"\" r1.txt",
+       "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r1.txt]"},
+      {"morlent CUST \"\" R.TXT", "lookup [] [CUST] [\"\"] [] [R.TXT]"},  // a DOS line still
+      // Any other line, from its arguments by the same rule as on Linux.
+      {"morlent \"C:\\My Data\\CUST\" ascii \"By \\\"City\\\"\" r",
+       "lookup [C:\\My Data\\] [CUST] [ASCII] [BY \"CITY\"] [r]"},
   };
   for (const Case& c : cases) {
     CommandLine line{.arguments = SplitCommandLine(c.line),

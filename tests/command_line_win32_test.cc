@@ -8,10 +8,10 @@ namespace {
 TEST(ReadTail, DriveLetterEndsTheDirectory) {
   // C:CUST is the table CUST in the current directory of drive C:, where
   // its index files are both listed and opened.
-  LookupArgs got;
-  ASSERT_TRUE(ReadTail(" C:CUST.db s \"L\" o", got));
-  EXPECT_EQ(got.TableDir, "C:");
-  EXPECT_EQ(got.TableName, "CUST");
+  Request got;
+  ASSERT_EQ(ReadTail(" C:CUST.db s \"L\" o", got), Action::Lookup);
+  EXPECT_EQ(got.args.TableDir, "C:");
+  EXPECT_EQ(got.args.TableName, "CUST");
 }
 
 }  // namespace

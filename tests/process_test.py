@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -39,8 +40,11 @@ def typed_line(args):
     the third, between double quotes, and so any item that is empty or holds
     a blank, unless an argument holds a double quote already."""
     taken = 0
-    while taken < len(args) and (args[taken] == "--explain" or
+    while taken < len(args) and (args[taken] in ("--explain", "--") or
                                  args[taken].startswith("--codepage")):
+        if args[taken] == "--":
+            taken += 1
+            break
         taken += 2 if args[taken] == "--codepage" else 1
     options, lookup = args[:taken], args[taken:]
     quoted = any('"' in a for a in lookup)
@@ -136,7 +140,7 @@ class UsageLine(unittest.TestCase):
             # On Windows a blank item is typed as " ", which the DOS reading
             # takes for a label of one blank.
             calls = [["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], ['"CUST.db'],
-                     ['x"', "CUST.db"], ["CUST", 'ascii "By City'], ["--help", "CUST.db"]]
+                     ['x"', "CUST.db"], ["CUST", 'ascii "By City']]
             for args in calls + ([] if WINDOWS else [[" "]]):
                 result = run(args, cwd=tmp)
                 self.assertEqual((result.returncode, result.stdout), (0, USAGE), args)
@@ -197,6 +201,29 @@ def unprivileged():
     if os.geteuid() != 0 or shutil.which("setpriv") is None or WINDOWS:
         return None
     return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+class ThreadedRead:
+    """Reads a FIFO whole in a thread of its own while a writer runs; data is
+    what came. A writer that never opened it is stood in for at the end."""
+
+    def __init__(self, path):
+        self.path, self.data = path, None
+        self.thread = threading.Thread(target=self.read, daemon=True)
+
+    def read(self):
+        with open(self.path, "rb") as f:
+            self.data = f.read()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.thread.join(timeout=5)
+        if self.thread.is_alive():
+            os.close(os.open(self.path, os.O_WRONLY | os.O_NONBLOCK))
+            self.thread.join()
 
 
 class TempDirTest(unittest.TestCase):
@@ -347,7 +374,12 @@ class Callers(TempDirTest):
                                ("CUST.XG2", index_file(b"ascii", b"ByCity")),
                                # Found for an empty sort order: its label is
                                # the string after the name strings.
-                               ("CUST.XG3", header_block(strings(b"CUSTOMER", b"By City")))):
+                               ("CUST.XG3", header_block(strings(b"CUSTOMER", b"By City"))),
+                               # Labels with a double quote of their own, and
+                               # the one a quote-split reading takes instead.
+                               ("CUST.XG4", index_file(b"ascii", b'By "City"')),
+                               ("CUST.XG5", index_file(b"ascii", b'12" Pipe')),
+                               ("CUST.XH0", index_file(b"ascii", b"City"))):
                 write(os.path.join(self.tmp, folder, name), data)
         os.mkdir(os.path.join(self.tmp, "Out Dir"))
 
@@ -392,6 +424,118 @@ class Callers(TempDirTest):
             for how, make in lines:
                 with self.subTest(fault, caller=how):
                     self.check(run([], cwd=self.tmp, cmd=make(args)), out, answer)
+
+    # Items with double quotes of their own, as a list caller passes them:
+    # the arguments on Linux, the line Python builds from the list on
+    # Windows (a quote inside an item escaped as \"). (what a wrong answer
+    # would show, the items, the result file, its line)
+    LIST_CASES = [
+        ("a label with quotes read as DOS read it", ["Data/CUST", "ascii", 'By "City"', "r1.txt"],
+         "r1.txt", b".XG4\r\n"),
+        ("a label with one quote taken for no label", ["Data/CUST", "ascii", '12" Pipe', "r2.txt"],
+         "r2.txt", b".XG5\r\n"),
+        ("a quoted label's last word taken into the result name",
+         ["Data/CUST", "ascii", 'By "City" Zone', "r3.txt"], "r3.txt", b".X00\r\n"),
+        ("a table path with blanks cut at its first blank",
+         ["My Data/CUST", "ascii", 'By "City"', "r4.txt"], "r4.txt", b".XG4\r\n"),
+        ("an empty sort order read as a DOS line", ["Data/CUST", "", "By City", "r5.txt"],
+         "r5.txt", b".XG3\r\n"),
+        ("an empty sort order before a bare label", ["Data/CUST", "", "ByCity", "r6.txt"],
+         "r6.txt", b".X00\r\n"),
+    ] + ([] if WINDOWS else [
+        # Python writes its quotes escaped, a line no Windows caller meant.
+        ("a result name the caller wrapped in quotes", ["Data/CUST", "ascii", "By City", '"r7.txt"'],
+         "r7.txt", b".XG1\r\n")])
+
+    def list_command(self, args):
+        if WINDOWS:
+            return launched("morlent " + subprocess.list2cmdline(args))
+        return command(args)
+
+    def test_items_with_quotes_of_their_own(self):
+        before = sorted(os.listdir(self.tmp))
+        for fault, args, out, answer in self.LIST_CASES:
+            with self.subTest(fault):
+                self.check(run([], cwd=self.tmp, cmd=self.list_command(args)), out, answer)
+        # An empty item and a label, no result file: the line on standard output.
+        result = run([], cwd=self.tmp, cmd=self.list_command(["Data/CUST", "", "By City"]))
+        self.assertEqual((result.returncode, result.stdout), (0, b".XG3\r\n"))
+        self.assertEqual(sorted(os.listdir(self.tmp)), before)  # no file named by a label
+
+    # (the arguments, the exit status, what the result file then holds:
+    # None when the old line must stay). r.txt holds a stale line before
+    # each; a refused call changes and creates nothing.
+    OPTION_CASES = [
+        (["--", "Data/CUST", "ascii", "By City", "r.txt"], 0, b".XG1\r\n"),
+        (["--foo", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["--explian", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["--Explain", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["--explain=yes", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["-explain", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["--CODEPAGE=437", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        (["--help", "Data/CUST", "ascii", "By_City", "r.txt"], 125, None),
+        (["Data/CUST", "ascii", "By City", "r.txt", "--explain"], 0, b".XG1\r\n"),
+        (["Data/CUST", "ascii", "By City", "--explain", "r.txt"], 0, b".XG1\r\n"),
+        (["Data/CUST", "ascii", "By City", "r.txt", "--explian"], 125, None),
+        (["Data/CUST", "ascii", "By City", "r.txt", "--version"], 125, None),
+    ]
+
+    def test_options(self):
+        before = sorted(os.listdir(self.tmp)) + ["r.txt"]
+        for args, status, answer in self.OPTION_CASES:
+            with self.subTest(args=args):
+                write(os.path.join(self.tmp, "r.txt"), b".XG9\r\n")
+                result = run(args, cwd=self.tmp)
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(sorted(os.listdir(self.tmp)), before)
+                with open(os.path.join(self.tmp, "r.txt"), "rb") as f:
+                    self.assertEqual(f.read(), answer or b".XG9\r\n")
+                if status == 125:
+                    self.assertRegex(result.stderr, rb"^morlent: .*--help" + LINE_END + b"$")
+                elif "--explain" in args:
+                    self.assertIn(b"match: ", result.stderr)
+
+    def test_result_file_is_never_a_table_file(self):
+        data = os.path.join(self.tmp, "Data")
+        os.link(os.path.join(data, "CUST.XG1"), os.path.join(self.tmp, "link.txt"))
+        if not WINDOWS:
+            os.mkfifo(os.path.join(self.tmp, "fifo"))
+        sep = "\\" if WINDOWS else "/"
+
+        def contents():
+            return {folder: {n: open(os.path.join(self.tmp, folder, n), "rb").read()
+                             for n in sorted(os.listdir(os.path.join(self.tmp, folder)))}
+                    for folder in ("Data", "My Data")}
+        before = contents()
+        cases = [
+            # (what a wrong answer would destroy, the result file, its status)
+            ("the table's own index file", "Data/CUST.XG1", 5),
+            ("the table file, smaller than any index", "Data/CUST.db", 5),
+            ("an index file the table does not have yet", "Data/cust.XG9", 5),
+            ("an index file by another spelling",
+             sep.join(["Data", "..", "Data", "cust.xg1"]), 5),
+            ("a hard link to an index file", "link.txt", 5),
+            ("another table's index file", "My Data/CUST.XG1", 5),
+            ("nothing: a new file", "Out Dir/new.txt", 0),
+            ("nothing: a file of another table's name", "Data/CUSTOMER.XG1", 0),
+        ]
+        for fault, out, status in cases:
+            with self.subTest(fault):
+                result = run(["Data/CUST", "ascii", "By City", out], cwd=self.tmp)
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                if status:
+                    self.assertEqual(result.stdout, b"Runtime error 005 at 0002:0002.\r\n")
+                else:
+                    self.assertEqual(self.result_file(out), b".XG1\r\n")
+                self.assertEqual(contents(), before)
+        self.assertEqual(os.path.getsize(os.path.join(self.tmp, "link.txt")), 2048)
+        if not WINDOWS:
+            # A FIFO is not opened by the look: its reader gets the line.
+            fifo = os.path.join(self.tmp, "fifo")
+            with ThreadedRead(fifo) as reader:
+                result = run(["Data/CUST", "ascii", "By City", fifo], cwd=self.tmp)
+            self.assertEqual((result.returncode, reader.data), (0, b".XG1\r\n"))
 
     def test_tab_in_a_table_path(self):
         only_on_linux(self, "no Windows name holds a tab")
@@ -448,6 +592,14 @@ class Callers(TempDirTest):
         short = listed.stdout.decode().strip()
         if listed.returncode != 0 or short.upper() == "CUSTOMERS.DB":
             self.skipTest("this file system gives no short names: %r" % (listed.stdout + listed.stderr))
+        result = run([], cwd=self.tmp, cmd=launched('morlent Data\\%s ascii "By City" r.txt' % short))
+        self.check(result, "r.txt", b".XG1\r\n")
+        # A long name with dots: its short name stands for the table cust.v2.
+        for name in os.listdir(folder):
+            os.rename(os.path.join(folder, name), os.path.join(folder, "cust.v2" + name[9:]))
+        listed = run([], cmd=RUNNER + [LAUNCHER, "--short", os.path.join(folder, "cust.v2.db")])
+        short = listed.stdout.decode().strip()
+        self.assertNotIn(".v2", short, "no short name was made")
         result = run([], cwd=self.tmp, cmd=launched('morlent Data\\%s ascii "By City" r.txt' % short))
         self.check(result, "r.txt", b".XG1\r\n")
 
@@ -947,10 +1099,11 @@ class Information(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr),
                              (101, b"Runtime error 101 at 0002:0005.\r\n"), option)
 
-    def test_options_only_as_the_whole_first_argument(self):
-        # Anything else is a lookup's command line, read by the usual grammar.
-        for args in (["--help", "x"], ["--Help"], ["x", "--version"]):
-            self.assertEqual(run(args).stdout, USAGE, args)
+    def test_help_by_its_short_names(self):
+        for option in ["-h"] + (["/?"] if WINDOWS else []):
+            result = run([option])
+            self.assertEqual(result.returncode, 0, option)
+            self.assertTrue(result.stdout.startswith(b"Usage: morlent"), option)
         self.assertEqual(run(["--explain"]).stdout, USAGE)
 
 

@@ -74,7 +74,7 @@ TEST(MatchesTableName, Table) {
       {"cust.v2.XG1", "cust?v2", false},
       {"cust.v2.XG1", "cust.*", true},
       {"cust.v2.XG1", "*", false},
-      {"CUS.v2.XG1", "CUS?.v2", true},  // ? at a dot is the end of a name
+      {"CUS.v2.XG1", "CUS?.v2", true},    // ? at a dot is the end of a name
       {"Caf\xc3\xa9.XG0", "Caf?", true},  // ? is one character of UTF-8
       {"Caf\xc3\xa9x.XG0", "Caf?x", true},
       {"Caf\xe9x.XG0", "Caf?x", true},  // or one byte that is no UTF-8

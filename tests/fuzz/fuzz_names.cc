@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(std::string(parts.dir) + std::string(parts.name) + std::string(parts.ext) == path);
   Require(parts.dir.empty() || parts.dir.back() == '/');
   Require(parts.name.find('/') == std::string_view::npos);
-  Require(parts.ext.empty() || (parts.ext.front() == '.' &&
-                                parts.ext.find_first_of("/.", 1) == std::string_view::npos));
+  Require(parts.ext.empty() ||
+          (parts.ext.front() == '.' && parts.ext.find_first_of("/.", 1) == std::string_view::npos));
 
   bool candidate = IsCandidateExtension(parts.ext);
   std::string upperExt(parts.ext);

@@ -31,18 +31,22 @@ std::string Upper(std::string_view text) {
 }
 
 void CheckFields(std::string_view tail) {
-  LookupArgs args;
-  bool parsed = ReadTail(tail, args);
+  Request request;
+  Action action = ReadTail(tail, request);
+  const LookupArgs& args = request.args;
   std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
-  Require(parsed == (quotes >= 2));
-  if (!parsed) {
-    return;
-  }
+  Require((action != Action::Usage) == (quotes >= 2));
   std::string_view rest = tail.substr(tail.find('"') + 1);
   std::size_t q2 = rest.find('"');
-  Require(args.IndexLabel == Upper(rest.substr(0, q2)));
   std::string_view after = rest.substr(q2 + 1);
-  Require(after.find(args.OutputFile) != std::string_view::npos);
+  // Only a word after a blank that begins with "-" can be an option.
+  bool optionWord = after.find(" -") != std::string_view::npos;
+  Require(action != Action::BadOption || optionWord);
+  if (action != Action::Lookup) {
+    return;
+  }
+  Require(args.IndexLabel == Upper(rest.substr(0, q2)));
+  Require(optionWord || after.find(args.OutputFile) != std::string_view::npos);
   Require(args.OutputFile.empty() ||
           (args.OutputFile.front() != ' ' && args.OutputFile.back() != ' '));
   Require(args.SortOrder == Upper(GetParameter(tail, 2)));
@@ -57,12 +61,16 @@ void CheckFields(std::string_view tail) {
   Require(args.TableName.find_first_of("/\\") == std::string::npos);
 }
 
-// How many leading arguments are options, --codepage N counting two.
+// How many leading arguments are options, --codepage N counting two and
+// "--" ending them.
 std::size_t LeadingOptions(const std::vector<std::string>& arguments) {
   std::size_t count = 0;
   while (count < arguments.size() &&
          (arguments[count] == "--explain" || arguments[count] == "--codepage" ||
-          arguments[count].starts_with("--codepage="))) {
+          arguments[count].starts_with("--codepage=") || arguments[count] == "--")) {
+    if (arguments[count] == "--") {
+      return count + 1;
+    }
     count += arguments[count] == "--codepage" ? 2 : 1;
   }
   return std::min(count, arguments.size());
@@ -82,14 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Request byArguments = ReadCommandLine({.arguments = arguments, .tail = std::nullopt});
   if (byArguments.action == Action::BadOption) {
-    Require(arguments[0].starts_with("--"));  // only an option's value is ever refused
+    // Only a word that begins with "-" is ever refused.
+    Require(std::any_of(arguments.begin(), arguments.end(),
+                        [](const std::string& a) { return a.starts_with('-'); }) ||
+            input.find(" -") != std::string_view::npos);
     return 0;
   }
   std::size_t options = LeadingOptions(arguments);
   std::span<const std::string> items = std::span<const std::string>(arguments).subspan(options);
   bool quoted = std::any_of(items.begin(), items.end(),
                             [](const std::string& a) { return a.find('"') != std::string::npos; });
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+  if (arguments.size() == 1 &&
+      (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
     Require(byArguments.action != Action::Lookup);
   } else if (!quoted && items.size() >= 3) {
     // Each item whole: the third is the label, the first the table.
