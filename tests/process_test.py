@@ -504,9 +504,12 @@ class Callers(TempDirTest):
         sep = "\\" if WINDOWS else "/"
 
         def contents():
-            return {folder: {n: open(os.path.join(self.tmp, folder, n), "rb").read()
-                             for n in sorted(os.listdir(os.path.join(self.tmp, folder)))}
-                    for folder in ("Data", "My Data")}
+            files = {}
+            for folder in ("Data", "My Data"):
+                for name in os.listdir(os.path.join(self.tmp, folder)):
+                    with open(os.path.join(self.tmp, folder, name), "rb") as f:
+                        files[folder, name] = f.read()
+            return files
         before = contents()
         cases = [
             # (what a wrong answer would destroy, the result file, its status)
@@ -575,11 +578,26 @@ class Callers(TempDirTest):
         if not WINDOWS:
             self.skipTest("cmd.exe is Windows'")
         exe = "Z:" + os.path.abspath(MORLENT).replace("/", "\\")
+        # Each call's status goes to a file of its own; the last is the job's.
+        calls = [('"My Data\\CUST.db" ascii "By City" R2.TXT --explain 2>nul', "s2", b"0"),
+                 ('--foo Data\\CUST ascii "By City" R3.TXT 2>nul', "s3", b"125"),
+                 ('Data\\CUST ascii "By City" Data\\CUST.XG1 >nul', "s4", b"5"),
+                 ('-- Data\\CUST ascii "By City" R5.TXT', "s5", b"0")]
+        job = ['@echo off'] + ['"%s" %s\r\n>%s.txt echo %%ERRORLEVEL%%' % (exe, line, status)
+                               for line, status, _ in calls]
+        job += ['"%s" "My Data\\CUST.db" ascii "By City" "Out Dir\\R1.TXT"' % exe,
+                "exit /b %ERRORLEVEL%", ""]
         with open(os.path.join(self.tmp, "job.bat"), "wb") as f:
-            f.write(b'@echo off\r\n"%s" "My Data\\CUST.db" ascii "By City" "Out Dir\\R1.TXT"\r\n'
-                    b"exit /b %%ERRORLEVEL%%\r\n" % exe.encode())
+            f.write("\r\n".join(job).encode())
         result = run([], cwd=self.tmp, cmd=RUNNER + ["cmd", "/c", "job.bat"])
         self.check(result, "Out Dir/R1.TXT", b".XG1\r\n")
+        for _, status, code in calls:
+            self.assertEqual(self.result_file(status + ".txt").strip(), code, status)
+        self.assertEqual((self.result_file("R2.TXT"), self.result_file("R5.TXT")),
+                         (b".XG1\r\n", b".XG1\r\n"))
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "R3.TXT")))
+        with open(os.path.join(self.tmp, "Data", "CUST.XG1"), "rb") as f:
+            self.assertEqual(len(f.read()), 2048)
 
     def test_table_named_by_its_short_name(self):
         if not WINDOWS:
