@@ -39,6 +39,8 @@ std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet 
       return {};
     case Verdict::CannotRead:
       return "rejected: cannot be read";
+    case Verdict::InUse:
+      return "passed over: in use by another program (error " + std::to_string(j.failure) + ")";
     case Verdict::TooShort:
       return "rejected: shorter than 2048 bytes";
     case Verdict::StringsOverrun:
@@ -105,6 +107,13 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
   std::string table = Quoted(args.TableName) + " in " +
                       (args.TableDir.empty() ? std::string("the current directory")
                                              : Quoted(SystemPath(args.TableDir)));
+  if (result.unknownCode != 0) {
+    std::string why = result.inUse ? "no more files of table " + table +
+                                         ", but one was in use, so the answer is unknown: error "
+                                   : "the listing of the files of table " + table +
+                                         " broke off, so the answer is unknown: error ";
+    return why + std::to_string(result.unknownCode);
+  }
   switch (result.status) {
     case 0:
       return {};

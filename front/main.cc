@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
       ExplainSearchEnd(found, args);
     }
   }
+  // No line when the answer is unknown: ".X00" would pass for a lookup that
+  // found no index file.
+  if (found.unknownCode != 0) {
+    RunErrorStop(found.unknownCode, found.inUse ? Place::CandidateInUse : Place::ListingCutShort);
+  }
   WriteResult(found.extension, resultFile);
   EndRun(0);
 }

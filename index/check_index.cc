@@ -8,14 +8,33 @@
 
 namespace morlent {
 
+namespace {
+
+// A verdict on the file itself, before its header block is judged.
+IndexFileJudgement Rejected(Verdict verdict, int failure = 0) {
+  IndexFileJudgement judgement;
+  judgement.verdict = verdict;
+  judgement.failure = failure;
+  return judgement;
+}
+
+}  // namespace
+
+Verdict FailureVerdict(int failure, Verdict otherwise) {
+  // A file held by another program says nothing of what it holds: the
+  // search must not take it for a file that is no match.
+  return failure == kSharingViolation || failure == kLockViolation ? Verdict::InUse : otherwise;
+}
+
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel) {
   ByteFile file;
   if (!OpenListedFile(file, listed)) {
-    return IndexFileJudgement{Verdict::NotRegularFile, {}, {}};
+    return Rejected(Verdict::NotRegularFile);
   }
   if (!IsOpen(file)) {
-    return IndexFileJudgement{Verdict::CannotOpen, {}, {}};
+    int failure = TakeFailure(file);
+    return Rejected(FailureVerdict(failure, Verdict::CannotOpen), failure);
   }
   // Only a regular file is read: another file could have been put in the
   // listed one's place, and a read of a device takes data away from
@@ -30,11 +49,11 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
   }
   int failure = TakeFailure(file);
   StopOnFailure(CloseByteFile(file), Place::CandidateClose);
-  if (size < 0) {
-    return IndexFileJudgement{failure != 0 ? Verdict::CannotRead : Verdict::NotRegularFile, {}, {}};
-  }
   if (failure != 0 && failure != kShortRead) {
-    return IndexFileJudgement{Verdict::CannotRead, {}, {}};
+    return Rejected(FailureVerdict(failure, Verdict::CannotRead), failure);
+  }
+  if (size < 0) {
+    return Rejected(Verdict::NotRegularFile);
   }
   return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel);
 }

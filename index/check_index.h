@@ -9,6 +9,11 @@
 
 namespace morlent {
 
+// The verdict on a file whose open or read failed with failure: in use
+// when another program holds it (a sharing or a lock violation), otherwise
+// otherwise.
+Verdict FailureVerdict(int failure, Verdict otherwise);
+
 // Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened
 // or read, or is no regular file, is rejected quietly; a failing close stops

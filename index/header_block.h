@@ -54,6 +54,7 @@ enum class Verdict {
   CannotOpen,
   NotRegularFile,  // a directory, a device, a FIFO: never read
   CannotRead,
+  InUse,           // held by another program: opened without sharing, or locked
   TooShort,        // fewer than 2048 bytes
   StringsOverrun,  // the name strings run past the block
   SortOrderAbsent,
@@ -68,6 +69,7 @@ struct IndexFileJudgement {
   Verdict verdict = Verdict::SortOrderAbsent;
   std::string forwardLabel;   // upper-cased, as compared; set once the sort order was found
   std::string backwardLabel;  // upper-cased, as compared; set when it was read
+  int failure = 0;            // the code of a file that could not be opened or read
   bool Matched() const {
     return verdict == Verdict::MatchedForward || verdict == Verdict::MatchedBackward;
   }

@@ -6,6 +6,7 @@
 #include "platform/ascii.h"
 #include "platform/char_set.h"
 #include "platform/dir_search.h"
+#include "platform/error_codes.h"
 #include "platform/file_name.h"
 
 namespace morlent {
@@ -56,8 +57,19 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       UpperCaseAscii(result.extension);
       result.foundName = std::move(headerName);
       UpperCaseAscii(result.foundName);
-      break;
+      result.unknownCode = 0;  // a file in use before the match does not matter
+      result.inUse = false;
+      return result;
     }
+    if (judgement.verdict == Verdict::InUse && !result.inUse) {
+      result.inUse = true;
+      result.unknownCode = judgement.failure;
+    }
+  }
+  // A listing that failed once it had begun may have left the match out.
+  if (result.status != kFileNotFound && result.status != kNoMoreFiles && search.Began()) {
+    result.unknownCode = result.status;
+    result.inUse = false;
   }
   return result;
 }

@@ -27,6 +27,11 @@ struct SearchResult {
   std::string foundName;  // upper-cased; empty when no candidate passed
   std::string extension;  // of foundName, its dot included
   int status = 0;         // of the directory search: 0 when one passed
+  // When no candidate passed and the answer is unknown all the same, the
+  // code that says why: an index file held by another program (inUse), or
+  // a listing cut short after it had begun. No ".X00" may stand for either.
+  int unknownCode = 0;
+  bool inUse = false;
 };
 
 // The first candidate in directory order that passes the check, searched in

@@ -31,16 +31,14 @@ long long OpenRegularFileSize(ByteFile& file) {
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     return -1;
   }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) {
+  // The standard information needs no volume information, which costs far
+  // more than the read itself on some systems.
+  FILE_STANDARD_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info)) {
     KeepFailure(file);
     return -1;
   }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return -1;
-  }
-  return static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
-                                info.nFileSizeLow);
+  return info.Directory ? -1 : static_cast<long long>(info.EndOfFile.QuadPart);
 }
 
 long long ReadOnce(ByteFile& file, unsigned char* data, std::size_t size) {

@@ -48,6 +48,7 @@ void DirSearch::Restart(const std::string& dir, std::string_view tableName) {
   dir_ = dir;
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
+  began_ = false;
   tableName_ = tableName;
 }
 

@@ -53,6 +53,11 @@ class DirSearch {
   // The entry found last, to be opened where it was listed.
   ListedFile Listed() const;
 
+  // Whether the system gave an entry (any, the table's or not) since the
+  // search started: a listing that fails after that was cut short, where
+  // one that fails before it could not be made at all.
+  bool Began() const { return began_; }
+
   // What the entry is, a link followed, asking the system when the listing
   // did not tell (on POSIX; on Windows the listing's word stands). An entry
   // that cannot be asked about is no regular file.
@@ -77,6 +82,7 @@ class DirSearch {
   std::string tableName_;
   std::string name_;
   EntryKind kind_ = EntryKind::NotRegularFile;
+  bool began_ = false;
 };
 
 }  // namespace morlent

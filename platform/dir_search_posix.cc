@@ -81,6 +81,7 @@ int DirSearch::Advance(int noneStatus) {
       errno = saved;
       return Exhausted(saved != 0 ? ListingFailure() : noneStatus);
     }
+    began_ = true;
     std::string_view name(entry->d_name);
     if (name.front() != '.' && Take(name, KindOf(*entry))) {
       return 0;

@@ -50,16 +50,24 @@ void DirSearch::Close() {
 }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  Restart(dir, LongTableName(dir, tableName));
-  // Every entry, in the file system's own order; the table's are picked
-  // out by the same rule as on any other system.
+  // One absolute folder, listed and opened alike.
+  std::wstring folder = AbsoluteFolder(dir);
+  std::string listedDir = folder.empty() ? dir : Utf8FromWide(folder);
+  Restart(listedDir, LongTableName(dir, tableName));
+  // The table's entries, in the file system's own order: the system picks
+  // out TABLE.* (short names among them, which the table's rule then
+  // filters out, as it does every entry), or every entry for a table name
+  // with a wildcard.
+  bool plain = tableName_.find_first_of("*?<>\"") == std::string::npos;
+  std::string pattern = listedDir + (plain ? tableName_ + ".*" : std::string("*"));
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileExW(WidePath(dir + "*").c_str(), FindExInfoBasic, &found,
+  HANDLE search = FindFirstFileExW(WidePath(pattern).c_str(), FindExInfoBasic, &found,
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     return ListingFailure();
   }
   handle_ = FromHandle(search);
+  began_ = true;
   CheckInterrupt();
   if ((found.dwFileAttributes & kNeverListed) == 0 &&
       Take(Utf8FromWide(found.cFileName), EntryKind::RegularFile)) {

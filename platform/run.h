@@ -27,6 +27,8 @@ enum class Place : std::uint32_t {
   ResultClose = 0x00020004,
   InformationText = 0x00020005,
   CandidateClose = 0x00030001,
+  CandidateInUse = 0x00030002,   // none matched, and an index file was in use
+  ListingCutShort = 0x00030003,  // the listing failed once it had begun
 };
 
 inline constexpr int kInterruptStatus = 255;

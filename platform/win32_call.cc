@@ -1,5 +1,7 @@
 #include "platform/win32_call.h"
 
+#include <algorithm>
+
 #include "platform/error_codes.h"
 #include "platform/run.h"
 
@@ -61,15 +63,40 @@ std::wstring WidePath(std::string_view path) {
   return full.empty() ? wide : PrefixedPath(full);
 }
 
+std::wstring AbsoluteFolder(std::string_view dir) {
+  std::wstring wide = WideFromUtf8(dir.empty() ? std::string_view(".") : dir);
+  std::wstring folder;
+  if (wide.starts_with(L"\\\\?\\")) {
+    // Taken as typed, as the system takes such a path: only "/" is turned,
+    // since either separator may be typed.
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    folder = wide;
+  } else if (wide.starts_with(L"\\\\.\\")) {
+    // A device path is normalised by the system like any other; in the
+    // \\?\ form it then stays as it is for the listing and every open.
+    folder = FullPath(wide);
+    if (!folder.empty()) {
+      folder[2] = L'?';
+    }
+  } else {
+    folder = FullPath(wide);
+    folder = folder.empty() ? folder : PrefixedPath(folder);
+  }
+  if (folder.empty()) {
+    return {};
+  }
+  if (!folder.ends_with(L'\\')) {
+    folder += L'\\';
+  }
+  return folder;
+}
+
 std::wstring ExactWidePath(std::string_view dir, std::string_view name) {
-  std::wstring full = FullPath(WideFromUtf8(dir.empty() ? std::string_view(".") : dir));
-  if (full.empty()) {
+  std::wstring folder = AbsoluteFolder(dir);
+  if (folder.empty()) {
     return WidePath(std::string(dir) + std::string(name));
   }
-  if (!full.ends_with(L'\\')) {
-    full += L'\\';
-  }
-  return PrefixedPath(full + WideFromUtf8(name));
+  return folder + WideFromUtf8(name);
 }
 
 int LastErrorCode(Direction direction) {

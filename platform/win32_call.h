@@ -35,9 +35,16 @@ inline SystemHandle FromHandle(HANDLE handle) {
   return handle == nullptr ? kNoHandle : reinterpret_cast<SystemHandle>(handle);
 }
 
+// The folder dir (the current directory when empty) as one absolute path in
+// the \\?\ form, ending with "\\", so that the folder that is listed is the
+// one whose files are opened: a \\?\ path as typed ("/" turned into "\\"), a
+// \\.\ path normalised, any other made absolute by the system. Empty when
+// the system cannot make it absolute.
+std::wstring AbsoluteFolder(std::string_view dir);
+
 // The name in the folder dir exactly as listed, at any length: the folder
-// made absolute, the name appended whole, and the \\?\ prefix, which keeps
-// Windows from dropping the name's trailing dots and blanks.
+// as AbsoluteFolder gives it and the name appended whole; the \\?\ prefix
+// keeps Windows from dropping the name's trailing dots and blanks.
 std::wstring ExactWidePath(std::string_view dir, std::string_view name);
 
 }  // namespace morlent

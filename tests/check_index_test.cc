@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check_index_fixture.h"
+#include "platform/error_codes.h"
 
 namespace morlent {
 namespace {
@@ -26,6 +27,25 @@ TEST_F(CheckIndexFileTest, Verdicts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Examine(c.name), c.want) << c.fault;
+  }
+}
+
+TEST(FailureVerdict, AFileInUseIsNoFileThatFailsToMatch) {
+  struct Case {
+    const char* fault;  // what a wrong verdict would show
+    int failure;
+    Verdict otherwise, want;
+  } cases[] = {
+      {"an index held open without sharing taken for none", kSharingViolation, Verdict::CannotOpen,
+       Verdict::InUse},
+      {"an index whose bytes are locked taken for none", kLockViolation, Verdict::CannotRead,
+       Verdict::InUse},
+      {"a denied open taken for one in use", kAccessDenied, Verdict::CannotOpen,
+       Verdict::CannotOpen},
+      {"a read fault taken for one in use", kReadFault, Verdict::CannotRead, Verdict::CannotRead},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FailureVerdict(c.failure, c.otherwise), c.want) << c.fault;
   }
 }
 

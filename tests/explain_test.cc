@@ -70,6 +70,8 @@ TEST(DescribeSearchStep, EachVerdict) {
       {{Verdict::CannotOpen, "", ""}, "CUST.XG1: index file, rejected: cannot be opened"},
       {{Verdict::NotRegularFile, "", ""}, "CUST.XG1: index file name, but not a regular file"},
       {{Verdict::CannotRead, "", ""}, "CUST.XG1: index file, rejected: cannot be read"},
+      {{Verdict::InUse, "", "", 32},
+       "CUST.XG1: index file, passed over: in use by another program (error 32)"},
       {{Verdict::TooShort, "", ""}, "CUST.XG1: index file, rejected: shorter than 2048 bytes"},
       {{Verdict::StringsOverrun, "", ""},
        "CUST.XG1: index file, rejected: the name strings run past the header block"},
@@ -112,6 +114,15 @@ TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
        {.foundName = "", .extension = "", .status = kPathNotFound},
        "cannot list the files of table \"CUST\" in \"" + std::string(SystemPath("data/")) +
            "\": error 3"},
+      // The answer is unknown: no ".X00" is written, and the trace says why.
+      {here,
+       {.foundName = "", .extension = "", .status = kNoMoreFiles, .unknownCode = 33, .inUse = true},
+       "no more files of table \"CUST\" in the current directory, but one was in use, so the "
+       "answer is unknown: error 33"},
+      {here,
+       {.foundName = "", .extension = "", .status = 59, .unknownCode = 59, .inUse = false},
+       "the listing of the files of table \"CUST\" in the current directory broke off, so the "
+       "answer is unknown: error 59"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DescribeSearchEnd(c.result, c.args), c.line) << c.result.status;

@@ -28,6 +28,8 @@ inline std::string_view VerdictName(Verdict verdict) {
       return "NotRegularFile";
     case Verdict::CannotRead:
       return "CannotRead";
+    case Verdict::InUse:
+      return "InUse";
     case Verdict::TooShort:
       return "TooShort";
     case Verdict::StringsOverrun:

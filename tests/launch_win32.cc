@@ -7,6 +7,10 @@
 //   launch --attrib ATTR PATH  sets a file's attributes: h, s, r or n
 //   launch --list DIR          prints DIR's names in the order Windows lists them
 //   launch --short PATH        prints the 8.3 short name of PATH's last part
+//   launch --hold PATH PROGRAM FILE
+//                              starts PROGRAM as above while PATH is held open
+//                              without sharing, as a database program may hold
+//                              an index it rebuilds
 #include <windows.h>
 
 #include <cstdio>
@@ -92,10 +96,21 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--attrib") {
     return Attrib(argv[2], argv[3]);
   }
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (argc == 5 && std::string(argv[1]) == "--hold") {
+    held = CreateFileW(Wide(argv[2]).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      std::fprintf(stderr, "launch: cannot hold %s: error %lu\n", argv[2], GetLastError());
+      return 125;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(
-        stderr,
-        "usage: launch PROGRAM FILE | --oemcp | --attrib ATTR PATH | --list DIR | --short PATH\n");
+    std::fprintf(stderr,
+                 "usage: launch [--hold PATH] PROGRAM FILE | --oemcp | --attrib ATTR PATH | "
+                 "--list DIR | --short PATH\n");
     return 125;
   }
   std::ifstream in(argv[2], std::ios::binary);
@@ -116,5 +131,8 @@ int main(int argc, char** argv) {
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 1;
   GetExitCodeProcess(process.hProcess, &status);
+  if (held != INVALID_HANDLE_VALUE) {
+    CloseHandle(held);
+  }
   return static_cast<int>(status);
 }

@@ -55,12 +55,13 @@ def typed_line(args):
     return " ".join(["morlent"] + options) + "".join(typed(i, a) for i, a in enumerate(lookup))
 
 
-def launched(line, binary=None):
-    """The command that starts the Windows binary with this raw command line."""
+def launched(line, binary=None, hold=None):
+    """The command that starts the Windows binary with this raw command line,
+    while the file hold is held open without sharing when one is named."""
     fd, path = tempfile.mkstemp(dir=LINES)
     with os.fdopen(fd, "wb") as f:
         f.write(line.encode("utf-8"))
-    return RUNNER + [LAUNCHER, binary or MORLENT, path]
+    return RUNNER + [LAUNCHER] + (["--hold", hold] if hold else []) + [binary or MORLENT, path]
 
 
 def listing(folder):
@@ -905,6 +906,47 @@ class OnlyWhatItShould(TempDirTest):
             result = run(["CUST", "ascii", label, "r"], cwd=self.tmp)
             self.assertEqual((result.returncode, self.result_file()), (0, answer), label)
 
+    def test_a_listing_cut_short_gives_no_answer(self):
+        # A share or mount that drops mid-listing may have left the match
+        # out: no ".X00" may stand for it. One that cannot be read at all
+        # keeps its ".X00".
+        write(self.path("CUST.XG0"), index_file(b"ascii", b"By Name"))
+        for errno_name, when, status, out in (("EIO", "2", 161, None), ("ESTALE", "2", 162, None),
+                                              ("ENOTCONN", "2+", 162, None),
+                                              ("EIO", "1", 0, b".X00\r\n")):
+            with self.subTest(errno_name, when=when):
+                result = traced(self, ["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
+                                "-o", "/dev/null", "-e",
+                                "inject=getdents64:error=%s:when=%s" % (errno_name, when))
+                self.assertEqual(result.returncode, status, result.stderr)
+                if status:
+                    self.assertEqual(result.stdout,
+                                     b"Runtime error %d at 0003:0003.\r\n" % status)
+                    self.assertTrue(result.stderr.endswith(b"broke off, so the answer is unknown: "
+                                                           b"error %d\n" % status), result.stderr)
+                    self.assertFalse(os.path.exists(self.path("r")))
+                else:
+                    self.assertEqual(self.result_file(), out)
+
+    def test_an_index_file_in_use_gives_no_answer(self):
+        if not WINDOWS:
+            self.skipTest("only Windows lets a program hold a file without sharing")
+        write(self.path("CUST.XG0"), index_file(b"ascii", b"By Name"))
+        write(self.path("CUST.XG1"), self.MATCH)
+        held = "Z:" + self.path("CUST.XG1").replace("/", "\\")
+        line = 'morlent --explain CUST ascii "By City" r'
+        result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
+        self.assertEqual((result.returncode, result.stdout),
+                         (32, b"Runtime error 032 at 0003:0002.\r\n"), result.stderr)
+        self.assertIn(b"CUST.XG1: index file, passed over: in use by another program (error 32)",
+                      result.stderr)
+        self.assertIn(b"but one was in use, so the answer is unknown: error 32", result.stderr)
+        self.assertFalse(os.path.exists(self.path("r")))
+        # A later match is the answer all the same.
+        write(self.path("CUST.XG2"), self.MATCH)
+        result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
+        self.assertEqual((result.returncode, self.result_file()), (0, b".XG2\r\n"))
+
     def test_table_without_entry_types(self):
         # A file system whose listing gives no entry types (ext2 without
         # them): every entry is looked at before it is opened.
@@ -1363,6 +1405,31 @@ class WindowsOnly(TempDirTest):
         result = self.line('morlent %s\\CUST ascii "By City" %s\\out.txt' % (where, where))
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertEqual(self.result_file(os.path.join(deep, "out.txt")), b".XG3\r\n")
+
+    def test_the_folder_listed_is_the_folder_opened(self):
+        # v1. and v1 are two folders to the \\?\ form and one to the usual
+        # one; \\.\ is normalised, so its files are opened by their exact
+        # names in the folder it names.
+        for folder, label in (("v1.", b"By City"), ("v1", b"By Name")):
+            os.mkdir(os.path.join(self.tmp, folder))
+            write(os.path.join(self.tmp, folder, "CUST.XG1"), index_file(b"ascii", label))
+        os.mkdir(os.path.join(self.tmp, "td"))
+        write(os.path.join(self.tmp, "td", "CUST.XG "), index_file(b"ascii", b"Other"))
+        write(os.path.join(self.tmp, "td", "CUST.XG"), self.MATCH)
+        root = "Z:" + self.tmp.replace("/", "\\")
+        cases = [
+            ("\\\\?\\%s\\v1.\\CUST" % root, "By Name", b".X00\r\n"),
+            ("\\\\?\\%s\\v1.\\CUST" % root, "By City", b".XG1\r\n"),
+            ("\\\\?\\%s/v1./CUST" % root, "By City", b".XG1\r\n"),  # "/" typed
+            ("%s\\v1\\CUST" % root, "By Name", b".XG1\r\n"),
+            ("\\\\.\\%s\\td\\CUST" % root, "Other", b".XG \r\n"),
+            ("\\\\.\\%s\\td\\CUST" % root, "By City", b".X00\r\n"),
+        ]
+        for table, label, answer in cases:
+            with self.subTest(table=table, label=label):
+                result = self.line('morlent %s ascii "%s" out.txt' % (table, label))
+                self.assertEqual((result.returncode, self.result_file()), (0, answer),
+                                 result.stdout)
 
 
 class Installation(unittest.TestCase):
