@@ -33,7 +33,8 @@ const std::string_view kHelpText =
     "--explain     also tell, on standard error, what became of each file listed\n"
     "--codepage=N  compare in code page N, the one the table was written in:\n"
     "              DOS 437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862,\n"
-    "              863, 864, 865, 866, 869, or Windows 874, 1250 to 1258. A\n"
+    "              863, 864, 865, 866, 869, or Windows 874, 932, 936, 949,\n"
+    "              950, 1250 to 1258. A\n"
     "              letter N lacks matches nothing. Without the option:\n"
     "              " MORLENT_DEFAULT_CODE_PAGE
     ".\n"

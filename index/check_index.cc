@@ -27,7 +27,7 @@ Verdict FailureVerdict(int failure, Verdict otherwise) {
 }
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                                  std::string_view indexLabel) {
+                                  std::string_view indexLabel, LeadBytes leadBytes) {
   ByteFile file;
   if (!OpenListedFile(file, listed)) {
     return Rejected(Verdict::NotRegularFile);
@@ -55,7 +55,7 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
   if (size < 0) {
     return Rejected(Verdict::NotRegularFile);
   }
-  return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel);
+  return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel, leadBytes);
 }
 
 }  // namespace morlent

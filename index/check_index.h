@@ -19,6 +19,6 @@ Verdict FailureVerdict(int failure, Verdict otherwise);
 // or read, or is no regular file, is rejected quietly; a failing close stops
 // the run.
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                                  std::string_view indexLabel);
+                                  std::string_view indexLabel, LeadBytes leadBytes = nullptr);
 
 }  // namespace morlent

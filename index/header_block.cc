@@ -1,6 +1,7 @@
 #include "index/header_block.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ascii.h"
 
@@ -8,19 +9,49 @@ namespace morlent {
 
 namespace {
 
-// A label starts at start and ends at a zero byte, at 25 characters or at the
-// end of the block, whichever comes first.
-std::string ReadLabel(const NameArea& area, std::size_t start) {
+// Whether the byte at position is upper-cased: not a trail byte.
+bool Folds(const CharacterStarts* starts, std::size_t position) {
+  return starts == nullptr || starts->At(position);
+}
+
+// A label starts at start and ends at a zero byte, at 25 bytes or at the end
+// of the block, whichever comes first; a character of two bytes is never
+// cut in half, so such a label may end at 24.
+std::string ReadLabel(const NameArea& area, std::size_t start, const CharacterStarts* starts) {
   std::string label;
   for (std::size_t p = start;
        p <= NameArea::kLast && area.At(p) != 0 && label.size() < kLabelCapacity; ++p) {
-    label += static_cast<char>(area.At(p));
+    if (label.size() == kLabelCapacity - 1 && starts != nullptr && p < NameArea::kLast &&
+        starts->At(p) && !starts->At(p + 1)) {
+      break;
+    }
+    char c = static_cast<char>(area.At(p));
+    label += Folds(starts, p) ? UpperCaseAscii(c) : c;
   }
-  UpperCaseAscii(label);
   return label;
 }
 
 }  // namespace
+
+CharacterStarts::CharacterStarts(const NameArea& area, LeadBytes leadBytes) {
+  for (std::size_t p = 1; p <= NameArea::kLast;) {
+    starts_[p] = true;
+    unsigned char byte = area.At(p);
+    bool pair = byte != 0 && leadBytes[byte] != 0 && p < NameArea::kLast && area.At(p + 1) != 0;
+    p += pair ? 2 : 1;
+  }
+  starts_[NameArea::kLast + 1] = true;  // the end of the area ends a character
+}
+
+void UpperCaseHeaderText(std::string& text, LeadBytes leadBytes) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (leadBytes != nullptr && leadBytes[static_cast<unsigned char>(text[i])] != 0) {
+      ++i;  // the trail byte stays as it is
+      continue;
+    }
+    text[i] = UpperCaseAscii(text[i]);
+  }
+}
 
 NameArea::NameArea(std::span<const unsigned char, kHeaderBlockSize> block) {
   std::size_t start = kFixedPartSize + kFieldEntrySize * block[kFieldCountOffset];
@@ -28,18 +59,25 @@ NameArea::NameArea(std::span<const unsigned char, kHeaderBlockSize> block) {
 }
 
 std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size_t from,
-                          std::size_t to) {
+                          std::size_t to, const CharacterStarts* starts) {
   if (name.empty()) {
     return from;
   }
   // Positions outside the area are never read, whatever the caller asks.
   to = std::min(to, NameArea::kLast);
   for (std::size_t i = std::max<std::size_t>(from, 1); i + name.size() - 1 <= to; ++i) {
+    if (!Folds(starts, i)) {
+      continue;  // no match begins inside a character
+    }
     std::size_t j = 0;
-    while (j < name.size() && UpperCaseAscii(static_cast<char>(area.At(i + j))) == name[j]) {
+    while (j < name.size()) {
+      char c = static_cast<char>(area.At(i + j));
+      if ((Folds(starts, i + j) ? UpperCaseAscii(c) : c) != name[j]) {
+        break;
+      }
       ++j;
     }
-    if (j == name.size()) {
+    if (j == name.size() && Folds(starts, i + j)) {
       return i + name.size();
     }
   }
@@ -47,7 +85,8 @@ std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size
 }
 
 IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
-                                    std::string_view sortOrder, std::string_view indexLabel) {
+                                    std::string_view sortOrder, std::string_view indexLabel,
+                                    LeadBytes leadBytes) {
   IndexFileJudgement result;
   if (bytes.size() < kHeaderBlockSize) {
     result.verdict = Verdict::TooShort;
@@ -70,13 +109,18 @@ IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
     }
   }
 
-  std::size_t afterSortOrder = FindSortOrder(area, sortOrder, lastSkipped, NameArea::kLast);
+  std::optional<CharacterStarts> characters;
+  if (leadBytes != nullptr) {
+    characters.emplace(area, leadBytes);
+  }
+  const CharacterStarts* starts = characters ? &*characters : nullptr;
+  std::size_t afterSortOrder = FindSortOrder(area, sortOrder, lastSkipped, NameArea::kLast, starts);
   if (afterSortOrder == 0) {
     result.verdict = Verdict::SortOrderAbsent;
     return result;
   }
   // The byte right after the name (its terminator, as a rule) is passed over.
-  result.forwardLabel = ReadLabel(area, afterSortOrder + 1);
+  result.forwardLabel = ReadLabel(area, afterSortOrder + 1, starts);
   if (result.forwardLabel == indexLabel) {
     result.verdict = Verdict::MatchedForward;
     return result;
@@ -89,7 +133,7 @@ IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
   for (std::size_t back = 1; back <= reach; ++back) {
     std::size_t p = before - back;
     if (p == 0 || area.At(p) == 0) {
-      result.backwardLabel = ReadLabel(area, p + 1);
+      result.backwardLabel = ReadLabel(area, p + 1, starts);
       result.verdict =
           result.backwardLabel == indexLabel ? Verdict::MatchedBackward : Verdict::LabelsDiffer;
       return result;

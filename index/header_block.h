@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,11 +43,33 @@ class NameArea {
   std::array<unsigned char, kHeaderBlockSize> bytes_{};
 };
 
+// The lead bytes of a double-byte code page, 256 flags, or null where the
+// header text has one byte to a character.
+using LeadBytes = const std::uint8_t*;
+
+// Which positions of an area begin a character, in a double-byte code page:
+// each string is walked by its characters from its start, a lead byte and
+// the byte after it making one, a zero byte always ending the string.
+class CharacterStarts {
+ public:
+  CharacterStarts(const NameArea& area, LeadBytes leadBytes);
+  bool At(std::size_t position) const { return starts_[position]; }
+
+ private:
+  std::array<bool, NameArea::kLast + 2> starts_{};
+};
+
 // The position just after the first occurrence of name at or after from that
 // lies whole within positions from to to, bytes compared upper-cased; name is
 // upper case already. 0 when there is none; from itself for an empty name.
+// With starts (a double-byte page) an occurrence runs from a character's
+// start to a character's end, and a trail byte is never upper-cased.
 std::size_t FindSortOrder(const NameArea& area, std::string_view name, std::size_t from,
-                          std::size_t to);
+                          std::size_t to, const CharacterStarts* starts = nullptr);
+
+// ASCII letters upper-cased, in a double-byte page only those that stand
+// for themselves, never a trail byte.
+void UpperCaseHeaderText(std::string& text, LeadBytes leadBytes);
 
 enum class Verdict {
   MatchedForward,   // the label after the sort-order name matched
@@ -76,8 +99,11 @@ struct IndexFileJudgement {
 };
 
 // Judges what a candidate file supplied of its header block; bytes past the
-// block play no part. sortOrder and indexLabel are upper case.
+// block play no part. sortOrder and indexLabel are upper case, written in
+// the header's code page, whose lead bytes are leadBytes when it has
+// characters of two bytes.
 IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
-                                    std::string_view sortOrder, std::string_view indexLabel);
+                                    std::string_view sortOrder, std::string_view indexLabel,
+                                    LeadBytes leadBytes = nullptr);
 
 }  // namespace morlent

@@ -33,17 +33,17 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            const SearchTrace& trace) {
   DirSearch search;
   SearchResult result;
+  LeadBytes leadBytes = LeadBytesOf(names);
   for (result.status = search.First(dir, tableName); result.status == 0;
        result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
-    // The name is judged, and answered, in the header's character set; one
-    // it cannot write is no index file's.
-    std::string headerName = ListedNameForHeader(step.name, names).value_or("");
-    std::string_view ext = SplitFileName(headerName).ext;
+    // Only the extension is judged, and answered, in the header's character
+    // set; one it cannot write is no index file's.
+    std::string ext = ListedNameForHeader(SplitFileName(step.name).ext, names).value_or("");
     step.candidate = IsCandidateExtension(ext);
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
-      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel);
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes);
       step.judgement = &judgement;
     } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
       // Only a trace tells of other files, and only of regular ones.
@@ -53,10 +53,9 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       trace(step);
     }
     if (judgement.Matched()) {
-      result.extension = ext;
-      UpperCaseAscii(result.extension);
-      result.foundName = std::move(headerName);
-      UpperCaseAscii(result.foundName);
+      result.extension = std::move(ext);
+      UpperCaseHeaderText(result.extension, leadBytes);
+      result.foundName = step.name;
       result.unknownCode = 0;  // a file in use before the match does not matter
       result.inUse = false;
       return result;

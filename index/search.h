@@ -24,8 +24,9 @@ struct SearchStep {
 using SearchTrace = std::function<void(const SearchStep&)>;
 
 struct SearchResult {
-  std::string foundName;  // upper-cased; empty when no candidate passed
-  std::string extension;  // of foundName, its dot included
+  std::string foundName;  // as listed; empty when no candidate passed
+  std::string extension;  // of foundName, its dot included, upper-cased in the
+                          // header's character set, as the result line has it
   int status = 0;         // of the directory search: 0 when one passed
   // When no candidate passed and the answer is unknown all the same, the
   // code that says why: an index file held by another program (inUse), or

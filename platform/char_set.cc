@@ -13,6 +13,11 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) 
   return page != nullptr ? EncodeInCodePage(typed, *page) : SystemEncode(typed, set.codePage);
 }
 
+const std::uint8_t* LeadBytesOf(CharSet set) {
+  const CodePageTable* page = set == kBytesAsTyped ? nullptr : FindCodePage(set.codePage);
+  return page != nullptr ? page->leadBytes : nullptr;
+}
+
 std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   if (set == kBytesAsTyped) {
     return DecodeUtf8(bytes);

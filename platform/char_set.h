@@ -6,6 +6,7 @@
 // in it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set);
 // Windows the name is written in set, and is none when set lacks one of its
 // characters.
 std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set);
+
+// The lead bytes of set when it writes characters of two bytes (256 flags),
+// else null.
+const std::uint8_t* LeadBytesOf(CharSet set);
 
 // Header bytes read in set, to be shown; bytes it defines no character for
 // are kept (see kKeptByteBase).

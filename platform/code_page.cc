@@ -89,15 +89,29 @@ std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePag
     if (entry == page.encode.end() || entry->character != *character) {
       return std::nullopt;
     }
-    bytes += static_cast<char>(entry->byte);
+    if (entry->code > 0xFF) {
+      bytes += static_cast<char>(entry->code >> 8);
+    }
+    bytes += static_cast<char>(entry->code & 0xFF);
   }
   return bytes;
 }
 
 std::u32string DecodeFromCodePage(std::string_view bytes, const CodePageTable& page) {
   std::u32string text;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    auto byte = static_cast<unsigned char>(bytes[at]);
+    if (IsLeadByte(page, byte) && at + 1 < bytes.size()) {
+      auto code = static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(bytes[at + 1]));
+      auto entry =
+          std::lower_bound(page.doubles.begin(), page.doubles.end(), code,
+                           [](const CodePageEntry& e, std::uint16_t c) { return e.code < c; });
+      if (entry != page.doubles.end() && entry->code == code) {
+        text += static_cast<char32_t>(entry->character);
+        ++at;
+        continue;
+      }
+    }
     char16_t character = page.decode[byte];
     text += character == kUndefinedCharacter ? static_cast<char32_t>(kKeptByteBase + byte)
                                              : static_cast<char32_t>(character);

@@ -14,16 +14,25 @@ namespace morlent {
 // A byte the page defines no character for.
 inline constexpr char16_t kUndefinedCharacter = 0xFFFF;
 
+// A character and the code the page writes it with: a byte, or a lead byte
+// times 256 plus a trail byte.
 struct CodePageEntry {
   char16_t character;
-  std::uint8_t byte;
+  std::uint16_t code;
 };
 
 struct CodePageTable {
   int number;
-  const char16_t* decode;                 // 256 characters, by byte
-  std::span<const CodePageEntry> encode;  // the characters it can write, in order
+  const char16_t* decode;                  // 256 characters, by byte (none for a lead byte)
+  std::span<const CodePageEntry> encode;   // the characters it can write, in order
+  std::span<const CodePageEntry> doubles;  // the double-byte characters, by code
+  const std::uint8_t* leadBytes;           // 256 flags; null in a page of single bytes
 };
+
+// Whether byte begins a character of two bytes in page.
+inline bool IsLeadByte(const CodePageTable& page, unsigned char byte) {
+  return page.leadBytes != nullptr && page.leadBytes[byte] != 0;
+}
 
 // Every page the program knows, in the order of their numbers.
 std::span<const CodePageTable> KnownCodePages();

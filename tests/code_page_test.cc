@@ -54,6 +54,16 @@ TEST(EncodeForHeader, TypedTextInEachCodePage) {
       {1255, "\u05e9\u05dc\u05d5\u05dd", "\xf9\xec\xe5\xed"},
       {1256, "\u0633\u0644\u0627\u0645", "\xd3\xe1\xc7\xe3"},
       {874, "\u0e44\u0e17\u0e22", "\xe4\xb7\xc2"},
+      // Japanese, Chinese and Korean: characters of one byte or two.
+      {932, "\u9867\u5ba2\u30c7\u30fc\u30bf", "\x8c\xda\x8b\x71\x83\x66\x81\x5b\x83\x5e"},
+      {932, "\uff71B",
+       "\xb1"
+       "B"},                        // a half-width katakana is one byte
+      {932, "\u8868", "\x95\x5c"},  // a trail byte that is "\\" in ASCII
+      {936, "\u5ba2\u6237", "\xbf\xcd\xbb\xa7"},
+      {949, "\ud55c\uad6d", "\xc7\xd1\xb1\xb9"},
+      {950, "\u53f0", "\xa5\x78"},
+      {950, "\ud55c", std::nullopt},  // a Hangul syllable is no Big5 character
       // The euro sign: in 858 and 1252, not in 850 or 437.
       {858, "\u20ac", "\xd5"},
       {1252, "\u20ac", "\x80"},
@@ -93,6 +103,14 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
   EXPECT_EQ(DecodeHeaderText("A\x81", CharSet{.codePage = 1252}), U"A\xdc81");
   EXPECT_EQ(DecodeHeaderText("CAF\xc3\xa9", kBytesAsTyped), U"CAF\u00e9");
   EXPECT_EQ(DecodeHeaderText("CAF\x82", kBytesAsTyped), U"CAF\xdc82");
+  // Two bytes to a character where the first is a lead byte; a lead byte at
+  // the end, or before a byte that makes no character with it, is kept.
+  EXPECT_EQ(DecodeHeaderText("\x8c\xda\x8b\x71"
+                             "A",
+                             CharSet{.codePage = 932}),
+            U"\u9867\u5ba2A");
+  EXPECT_EQ(DecodeHeaderText("A\x8c", CharSet{.codePage = 932}), U"A\xdc8c");
+  EXPECT_EQ(DecodeHeaderText("\xa5\x78", CharSet{.codePage = 950}), U"\u53f0");
 }
 
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {
@@ -110,7 +128,7 @@ TEST(NextUtf8, RejectsWhatIsNoUtf8) {
 TEST(KnownCodePages, TheListNamedToUsers) {
   EXPECT_EQ(KnownCodePageList(),
             "437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869, "
-            "874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258");
+            "874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258");
   EXPECT_EQ(FindCodePage(65001), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "header_fixture.h"
+#include "platform/code_page.h"
 
 namespace morlent {
 namespace {
@@ -128,6 +129,49 @@ NameArea AreaOf(std::string_view text, std::size_t at = 1) {
     area.Set(at + i, static_cast<unsigned char>(text[i]));
   }
   return area;
+}
+
+TEST(JudgeHeaderBlock, DoubleBytePagesWalkByCharacters) {
+  // Shift-JIS (932): a trail byte may be an ASCII letter, which must never
+  // be folded, and no match may begin or end inside a character.
+  const std::string kCustomerData = "\x8c\xda\x8b\x71\x83\x66\x81\x5b\x83\x5e";  // 顧客データ
+  const std::string kFolded = "\x8c\xda\x8b\x51\x83\x46\x81\x5b\x83\x5e";        // 顧飢ェータ
+  std::string fullWidth;  // ＡＢ…Ｍ: 13 characters, 26 bytes
+  for (char c = 0x60; c < 0x6d; ++c) {
+    fullWidth += "\x82";
+    fullWidth += c;
+  }
+  const JudgeCase cases[] = {
+      {"a label with lower-case trail bytes never matches its own header", 0,
+       Strings({"T", "ASCII", kCustomerData}), "ASCII", kCustomerData, Verdict::MatchedForward},
+      {"the label its trail bytes fold into matches", 0, Strings({"T", "ASCII", kFolded}), "ASCII",
+       kCustomerData, Verdict::LabelsDiffer},
+      {"a pair that differs in a trail byte's letter case matches", 0,
+       Strings({"T", "ASCII", "\x8b\x51"}), "ASCII", "\x8b\x71", Verdict::LabelsDiffer},
+      {"a sort order found from a trail byte", 0, Strings({"T", "\x83\x41SCII", "L"}), "ASCII", "L",
+       Verdict::SortOrderAbsent},
+      {"a sort order after a character that holds its first letter is lost", 0,
+       Strings({"T", "\x83\x41SCII", "ASCII", "L"}), "ASCII", "L", Verdict::MatchedForward},
+      {"a long label cut inside a character", 0, Strings({"T", "ASCII", fullWidth}), "ASCII",
+       fullWidth.substr(0, 24), Verdict::MatchedForward},
+      {"single bytes still fold", 0, Strings({"T", "ascii", "by \xb1"}), "ASCII", "BY \xb1",
+       Verdict::MatchedForward},
+  };
+  LeadBytes leads = FindCodePage(932)->leadBytes;
+  for (const JudgeCase& c : cases) {
+    EXPECT_EQ(
+        JudgeHeaderBlock(HeaderBlock(c.fieldCount, c.body), c.sortOrder, c.label, leads).verdict,
+        c.want)
+        << c.fault;
+  }
+  // Big5 (950): the trail byte of 台 is "x".
+  EXPECT_TRUE(JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "ASCII", "\xa5\x78"})), "ASCII",
+                               "\xa5\x78", FindCodePage(950)->leadBytes)
+                  .Matched());
+  // One byte to a character, as before: the trail is folded.
+  EXPECT_FALSE(JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "ASCII", kCustomerData})), "ASCII",
+                                kCustomerData)
+                   .Matched());
 }
 
 TEST(FindSortOrder, Positions) {

@@ -624,7 +624,8 @@ class Callers(TempDirTest):
 
 
 KNOWN_PAGES = (b"437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, "
-               b"869, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258")
+               b"869, 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, "
+               b"1258")
 
 
 class CodePages(TempDirTest):
@@ -648,6 +649,15 @@ class CodePages(TempDirTest):
             ("a character the page lacks is no ?", ["--codepage=437"], "Caf\u20ac", b"Caf?", False),
             ("only ASCII letters fold", ["--codepage=850"], "caf\u00e9", b"CAF\x90", False),
             ("ASCII letters fold", ["--codepage=850"], "caf\u00e9", b"CAF\x82", True),
+            # Double-byte pages: a trail byte that is an ASCII letter stays.
+            ("Japanese, lower-case trail bytes", ["--codepage=932"],
+             "\u9867\u5ba2\u30c7\u30fc\u30bf", "顧客データ".encode("cp932"), True),
+            ("Japanese, the trail bytes folded", ["--codepage=932"],
+             "\u9867\u5ba2\u30c7\u30fc\u30bf", b"\x8c\xda\x8b\x51\x83\x46\x81\x5b\x83\x5e",
+             False),
+            ("Traditional Chinese", ["--codepage=950"], "By \u53f0", b"By \xa5\x78", True),
+            ("Simplified Chinese", ["--codepage=936"], "\u5ba2\u6237", b"\xbf\xcd\xbb\xa7", True),
+            ("Korean", ["--codepage=949"], "\ud55c\uad6d", b"\xc7\xd1\xb1\xb9", True),
             # Linux takes the bytes as typed when no page is named.
             ("bytes as typed", [], os.fsdecode(b"Caf\x82"), b"Caf\x82", True)
             if not WINDOWS else None,
