@@ -1,6 +1,7 @@
 #include "front/escape.h"
 
 #include "platform/code_page.h"
+#include "platform/file_name.h"
 
 namespace morlent {
 
@@ -13,14 +14,25 @@ void AppendOctal(std::string& out, unsigned char byte) {
   out += static_cast<char>('0' + (byte & 7));
 }
 
+// Whether the backslash at text[at] would read as the start of an escape.
+bool BackslashNeedsEscape(std::u32string_view text, std::size_t at) {
+  if (kSystemDirSeparators.find('\\') == std::string_view::npos) {
+    return true;  // a byte of a name, rare enough to be shown as one
+  }
+  auto octal = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '7'; };
+  return octal(at + 1) && octal(at + 2) && octal(at + 3);
+}
+
 }  // namespace
 
 std::string EscapeForTerminal(std::u32string_view text) {
   std::string out;
-  for (char32_t c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char32_t c = text[at];
     if (c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF) {
       AppendOctal(out, static_cast<unsigned char>(c - kKeptByteBase));
-    } else if (c < 32 || c == 127 || c == '\\' || (c >= 0x80 && c <= 0x9F)) {
+    } else if (c < 32 || c == 127 || (c == '\\' && BackslashNeedsEscape(text, at)) ||
+               (c >= 0x80 && c <= 0x9F)) {
       std::string bytes;
       AppendUtf8(bytes, c);
       for (char b : bytes) {

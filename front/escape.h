@@ -7,8 +7,10 @@
 namespace morlent {
 
 // text as UTF-8, with what could drive a terminal written as \ooo, byte by
-// byte: C0 controls, DEL, C1 controls, and bytes kept undecoded; a
-// backslash too, so that every \ooo stands for a byte.
+// byte: C0 controls, DEL, C1 controls, and bytes kept undecoded. So that
+// every \ooo stands for a byte, a backslash is written \134 too: on
+// Windows, where it separates every folder of a path, only where three
+// octal digits follow it, so that a path reads as typed.
 std::string EscapeForTerminal(std::u32string_view text);
 
 // The same for UTF-8 text, whose invalid bytes are escaped.

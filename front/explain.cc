@@ -104,7 +104,8 @@ std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args, C
 }
 
 std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args) {
-  std::string table = Quoted(args.TableName) + " in " +
+  std::string table = Quoted(result.tableName.empty() ? args.TableName : result.tableName) +
+                      " in " +
                       (args.TableDir.empty() ? std::string("the current directory")
                                              : Quoted(SystemPath(args.TableDir)));
   if (result.unknownCode != 0) {

@@ -34,8 +34,9 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
   DirSearch search;
   SearchResult result;
   LeadBytes leadBytes = LeadBytesOf(names);
-  for (result.status = search.First(dir, tableName); result.status == 0;
-       result.status = search.Next()) {
+  result.status = search.First(dir, tableName);
+  result.tableName = search.TableName();
+  for (; result.status == 0; result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
     // Only the extension is judged, and answered, in the header's character
     // set; one it cannot write is no index file's.

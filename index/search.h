@@ -33,6 +33,7 @@ struct SearchResult {
   // a listing cut short after it had begun. No ".X00" may stand for either.
   int unknownCode = 0;
   bool inUse = false;
+  std::string tableName;  // as the listing matched it: the long one of a short name
 };
 
 // The first candidate in directory order that passes the check, searched in

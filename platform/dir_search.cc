@@ -1,12 +1,25 @@
 #include "platform/dir_search.h"
 
-#include "platform/ascii.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
+#include "platform/file_name.h"
 #include "platform/run.h"
 #include "platform/system_call.h"
 
 namespace morlent {
+
+namespace {
+
+// The character of text at at, which moves past it: a UTF-8 sequence, or a
+// byte of none, kept apart from every character.
+char32_t NextNameCharacter(std::string_view text, std::size_t& at) {
+  if (std::optional<char32_t> character = NextUtf8(text, at)) {
+    return *character;
+  }
+  return kKeptByteBase + static_cast<unsigned char>(text[at++]);
+}
+
+}  // namespace
 
 bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // The table's files are its name, a dot and an extension without one, so
@@ -14,21 +27,21 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // table's name alone.
   std::string_view name = entryName.substr(0, entryName.rfind('.'));
   std::size_t at = 0;
-  for (std::size_t want = 0; want < tableName.size(); ++want) {
-    if (tableName[want] == '*') {
+  for (std::size_t want = 0; want < tableName.size();) {
+    char32_t wanted = NextNameCharacter(tableName, want);
+    if (wanted == '*') {
       return name.find('.', at) == std::string_view::npos;
     }
-    if (tableName[want] == '?') {
+    if (wanted == '?') {
       // One character, or the end of the name; never a dot.
-      if (at < name.size() && name[at] != '.' && !NextUtf8(name, at)) {
-        ++at;  // a byte of no UTF-8 sequence is a character of its own
+      if (at < name.size() && name[at] != '.') {
+        NextNameCharacter(name, at);
       }
       continue;
     }
-    if (at == name.size() || UpperCaseAscii(name[at]) != UpperCaseAscii(tableName[want])) {
+    if (at == name.size() || !SameNameCharacter(NextNameCharacter(name, at), wanted)) {
       return false;
     }
-    ++at;
   }
   return at == name.size();
 }

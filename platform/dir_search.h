@@ -13,9 +13,10 @@
 namespace morlent {
 
 // Whether a directory entry belongs to the table: its name up to the last
-// dot equals tableName, ASCII letter case ignored. In tableName "?" stands
-// for one character (a UTF-8 sequence, else one byte) or the end of the
-// name, "*" for the rest of it; neither stands for a dot.
+// dot equals tableName, character by character as the system compares
+// names (SameNameCharacter). In tableName "?" stands for one character (a
+// UTF-8 sequence, else one byte) or the end of the name, "*" for the rest
+// of it; neither stands for a dot.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);
 
 // What the listing tells of an entry. On POSIX links, and entries of file
@@ -46,6 +47,10 @@ class DirSearch {
 
   // The bare name of the entry found last, as a system path component.
   std::string_view Name() const { return name_; }
+
+  // The table name the entries are matched with: on Windows the long name
+  // of a table named by its short one.
+  std::string_view TableName() const { return tableName_; }
 
   // What the listing told of the entry found last; costs nothing.
   EntryKind Kind() const { return kind_; }

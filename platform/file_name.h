@@ -31,6 +31,12 @@ bool EndsWithDb(std::string_view name);
 // The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 
+// Whether two characters of file names are the same to the system's names:
+// ASCII letter case ignored on Linux; on Windows letter case ignored as the
+// file system ignores it (CAFÉ is Café). A byte kept apart (kKeptByteBase
+// plus the byte) is only itself.
+bool SameNameCharacter(char32_t a, char32_t b);
+
 // What a system path leads to, links followed, seen without opening it (a
 // FIFO or a device is never touched).
 struct PathLook {

@@ -16,6 +16,11 @@ std::string SystemPath(std::string_view typed) {
   return path;
 }
 
+bool SameNameCharacter(char32_t a, char32_t b) {
+  auto fold = [](char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  return fold(a) == fold(b);
+}
+
 PathLook LookAtPath(const std::string& path) {
   struct stat info {};
   if (RetryOnInterrupt([&] { return stat(path.c_str(), &info); }) == -1) {

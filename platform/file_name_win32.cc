@@ -11,6 +11,18 @@ const std::string_view kSystemDirSeparators = "\\/:";
 
 std::string SystemPath(std::string_view typed) { return std::string(typed); }
 
+bool SameNameCharacter(char32_t a, char32_t b) {
+  if (a == b) {
+    return true;
+  }
+  if (a > 0xFFFF || b > 0xFFFF) {
+    return false;  // the file system folds no character beyond the first plane
+  }
+  auto wa = static_cast<wchar_t>(a);
+  auto wb = static_cast<wchar_t>(b);
+  return CompareStringOrdinal(&wa, 1, &wb, 1, TRUE) == CSTR_EQUAL;
+}
+
 PathLook LookAtPath(const std::string& path) {
   // The attributes come without an open, so a device name (COM1, a pipe)
   // is never opened by the look. A link is followed by an open that asks

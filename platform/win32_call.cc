@@ -2,30 +2,60 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
 
 namespace morlent {
 
+// WTF-8 both ways: UTF-8 in which a surrogate that has no partner is
+// written as any other code point, so that every name Windows can hold
+// comes back unchanged.
 std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty()) {
-    return {};
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 0;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = length != 0 && at + length <= text.size();
+    for (std::size_t i = 1; valid && i < length; ++i) {
+      valid = (byte(at + i) & 0xC0) == 0x80;
+      point = point << 6 | (byte(at + i) & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!valid || point < kShortest[length] || point > 0x10FFFF) {
+      wide += L'\uFFFD';  // no text of ours holds such bytes
+      ++at;
+      continue;
+    }
+    at += length;
+    if (point >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(point);
+    }
   }
-  int size = static_cast<int>(text.size());
-  int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
   return wide;
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) {
-    return {};
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char32_t point = text[at];
+    if (point >= 0xD800 && point <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+        text[at + 1] <= 0xDFFF) {
+      point = 0x10000 + ((point - 0xD800) << 10) + (text[++at] - 0xDC00);
+    }
+    AppendUtf8(bytes, point);  // a lone surrogate too
   }
-  int size = static_cast<int>(text.size());
-  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
   return bytes;
 }
 

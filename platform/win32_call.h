@@ -19,6 +19,9 @@
 
 namespace morlent {
 
+// The run's text and the wide calls' text, in WTF-8 (UTF-8 that also holds
+// a surrogate without its partner), so that any name Windows can hold
+// reaches the system unchanged.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_name.h"
+
 namespace morlent {
 namespace {
 
 TEST(EscapeForTerminal, ControlAndHighBytes) {
   EXPECT_EQ(EscapeForTerminal("CUST.XG0"), "CUST.XG0");
   EXPECT_EQ(EscapeForTerminal("a\x1b[2Jb"), "a\\033[2Jb");  // no terminal escapes get through
-  EXPECT_EQ(EscapeForTerminal("\x7f\xe9\\"), "\\177\\351\\134");
+  EXPECT_EQ(EscapeForTerminal("\x7f\xe9"), "\\177\\351");
   EXPECT_EQ(EscapeForTerminal(std::string_view("\0", 1)), "\\000");
   // Letters beyond ASCII show as themselves; C1 controls and bytes that are
   // no UTF-8 do not.
@@ -21,6 +23,23 @@ TEST(EscapeForTerminal, ControlAndHighBytes) {
             "a\\302\\233"
             "1m");
   EXPECT_EQ(EscapeForTerminal(U"A\xdc82"), "A\\202");
+}
+
+TEST(EscapeForTerminal, EveryBackslashReadsBackAsWhatItWas) {
+  // On Windows a folder reads as typed, a backslash escaped only where it
+  // would begin an escape; elsewhere it is a byte of a name, always escaped.
+  bool windows = kSystemDirSeparators.find('\\') != std::string_view::npos;
+  struct Case {
+    std::string_view text, windows, elsewhere;
+  } cases[] = {
+      {"C:\\Users\\First Last\\", "C:\\Users\\First Last\\", "C:\\134Users\\134First Last\\134"},
+      {"D:\\2024\\x", "D:\\1342024\\x", "D:\\1342024\\134x"},  // \202 would be a byte
+      {"a\\12", "a\\12", "a\\13412"},                          // two digits are no escape
+      {"\\134", "\\134134", "\\134134"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeForTerminal(c.text), windows ? c.windows : c.elsewhere) << c.text;
+  }
 }
 
 }  // namespace

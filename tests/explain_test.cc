@@ -94,6 +94,16 @@ TEST(DescribeSearchStep, EachVerdict) {
   EXPECT_EQ(DescribeSearchStep(odd, args, kBytesAsTyped), "CUST\\012.db: not an index file");
 }
 
+// A search that ended with status, having found found.
+SearchResult Ended(int status, std::string found = "", int unknownCode = 0, bool inUse = false) {
+  SearchResult result;
+  result.status = status;
+  result.foundName = std::move(found);
+  result.unknownCode = unknownCode;
+  result.inUse = inUse;
+  return result;
+}
+
 TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
   LookupArgs here = Args("ASCII", "BY CITY");
   LookupArgs there = here;
@@ -103,30 +113,31 @@ TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
     SearchResult result;
     std::string line;
   } cases[] = {
-      {here, {.foundName = "CUST.XG1", .extension = ".XG1", .status = 0}, ""},  // a match: none
-      {here,
-       {.foundName = "", .extension = "", .status = kFileNotFound},
-       "no file of table \"CUST\" in the current directory"},
-      {there,
-       {.foundName = "", .extension = "", .status = kNoMoreFiles},
+      {here, Ended(0, "CUST.XG1"), ""},  // a match: none
+      {here, Ended(kFileNotFound), "no file of table \"CUST\" in the current directory"},
+      {there, Ended(kNoMoreFiles),
        "no more files of table \"CUST\" in \"" + std::string(SystemPath("data/")) + "\""},
-      {there,
-       {.foundName = "", .extension = "", .status = kPathNotFound},
+      {there, Ended(kPathNotFound),
        "cannot list the files of table \"CUST\" in \"" + std::string(SystemPath("data/")) +
            "\": error 3"},
       // The answer is unknown: no ".X00" is written, and the trace says why.
-      {here,
-       {.foundName = "", .extension = "", .status = kNoMoreFiles, .unknownCode = 33, .inUse = true},
+      {here, Ended(kNoMoreFiles, "", 33, true),
        "no more files of table \"CUST\" in the current directory, but one was in use, so the "
        "answer is unknown: error 33"},
-      {here,
-       {.foundName = "", .extension = "", .status = 59, .unknownCode = 59, .inUse = false},
+      {here, Ended(59, "", 59, false),
        "the listing of the files of table \"CUST\" in the current directory broke off, so the "
        "answer is unknown: error 59"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DescribeSearchEnd(c.result, c.args), c.line) << c.result.status;
   }
+  // A table named by its short name is named by the long one it stands for.
+  LookupArgs shortName = Args("ASCII", "BY CITY");
+  shortName.TableName = "CUSTOM~1";
+  SearchResult longName = Ended(kNoMoreFiles);
+  longName.tableName = "CUSTOMERS";
+  EXPECT_EQ(DescribeSearchEnd(longName, shortName),
+            "no more files of table \"CUSTOMERS\" in the current directory");
 }
 
 TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {

@@ -56,11 +56,12 @@ def typed_line(args):
 
 
 def launched(line, binary=None, hold=None):
-    """The command that starts the Windows binary with this raw command line,
-    while the file hold is held open without sharing when one is named."""
+    """The command that starts the Windows binary with this raw command line
+    (a surrogate without its partner may stand in it), while the file hold is
+    held open without sharing when one is named."""
     fd, path = tempfile.mkstemp(dir=LINES)
     with os.fdopen(fd, "wb") as f:
-        f.write(line.encode("utf-8"))
+        f.write(line.encode("utf-8", "surrogatepass"))
     return RUNNER + [LAUNCHER] + (["--hold", hold] if hold else []) + [binary or MORLENT, path]
 
 
@@ -1415,6 +1416,28 @@ class WindowsOnly(TempDirTest):
         result = self.line('morlent %s\\CUST ascii "By City" %s\\out.txt' % (where, where))
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertEqual(self.result_file(os.path.join(deep, "out.txt")), b".XG3\r\n")
+
+    def test_names_as_windows_sees_them(self):
+        # Only the extension is written in the code page (437 here); the rest
+        # of a name is matched as the file system compares names.
+        for name in ("\u5ba2\u6237.XG3", "\u0413\u043e\u0440\u043e\u0434.XG4", "Caf\u00e9.XG1"):
+            write(os.path.join(self.tmp, name), self.MATCH)
+        for table, answer in (("\u5ba2\u6237", b".XG3\r\n"),
+                              ("\u0413\u043e\u0440\u043e\u0434", b".XG4\r\n"),
+                              ("\u0433\u043e\u0440\u043e\u0434", b".XG4\r\n"),  # case, as Windows
+                              ("Caf?", b".XG1\r\n"), ("CAF\u00c9", b".XG1\r\n"),
+                              ("Caf\u00e8", b".X00\r\n")):
+            with self.subTest(table=table):
+                result = self.line('morlent %s ascii "By City" out.txt' % table)
+                self.assertEqual((result.returncode, self.result_file()), (0, answer),
+                                 result.stdout)
+        # A name with a surrogate that has no partner is still that name.
+        result = self.line('morlent Caf? ascii "By City" r\ud800.txt')
+        if result.returncode == 2:
+            self.skipTest("Wine keeps no file name with a surrogate that has no partner")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        status, names = self.tool("--list", self.tmp)
+        self.assertIn("r\ud800.txt", names.decode("utf-8", "surrogatepass").splitlines())
 
     def test_the_folder_listed_is_the_folder_opened(self):
         # v1. and v1 are two folders to the \\?\ form and one to the usual

@@ -22,5 +22,31 @@ TEST(ExactWidePath, NameKeptWhole) {
   EXPECT_TRUE(ExactWidePath("", "A ").ends_with(L"\\A ")) << Utf8FromWide(ExactWidePath("", "A "));
 }
 
+TEST(AbsoluteFolder, OneFolderListedAndOpened) {
+  struct Case {
+    const char* typed;
+    const wchar_t* folder;
+  } cases[] = {
+      {"\\\\?\\C:\\t\\v1.\\", L"\\\\?\\C:\\t\\v1.\\"},  // as typed: v1. is not v1
+      {"\\\\?\\C:/t/v1.", L"\\\\?\\C:\\t\\v1.\\"},      // but "/" is a separator
+      {"\\\\.\\C:\\t\\td.\\", L"\\\\?\\C:\\t\\td\\"},   // normalised like any path
+      {"C:\\t\\v1.\\", L"\\\\?\\C:\\t\\v1\\"},
+      {"\\\\server\\share\\d\\", L"\\\\?\\UNC\\server\\share\\d\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AbsoluteFolder(c.typed), c.folder) << c.typed;
+  }
+}
+
+TEST(Utf8FromWide, EveryNameComesBackUnchanged) {
+  // A surrogate without its partner is a character of a name all the same.
+  for (std::wstring name : {std::wstring(L"r\xD800.txt"), std::wstring(L"\xDC00"),
+                            std::wstring(L"\U0001F600\u00e9"), std::wstring(L"\xDBFF\xDBFF")}) {
+    EXPECT_EQ(WideFromUtf8(Utf8FromWide(name)), name);
+  }
+  EXPECT_EQ(Utf8FromWide(L"\xD800"), "\xed\xa0\x80");
+  EXPECT_EQ(Utf8FromWide(L"\U0001F600"), "\xf0\x9f\x98\x80");
+}
+
 }  // namespace
 }  // namespace morlent
