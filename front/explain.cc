@@ -59,9 +59,9 @@ std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet 
 
 // A trace line that cannot be written is dropped: the trace must not change
 // the run's result or status.
-void WriteTraceLine(const std::string& line) {
+void WriteTraceLine(const std::string& line, CharSet set) {
   if (!line.empty()) {
-    (void)WriteForPeople(StandardError(), line + std::string(kSystemLineEnd));
+    (void)WriteForPeople(StandardError(), line + std::string(kSystemLineEnd), set.codePage);
   }
 }
 
@@ -131,17 +131,18 @@ void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten
                       bool indexLabelWritten) {
   for (const std::string& line :
        DescribeTypedText(args, set, sortOrderWritten, indexLabelWritten)) {
-    WriteTraceLine(line);
+    WriteTraceLine(line, set);
   }
 }
 
 SearchTrace ExplainTrace(const LookupArgs& args, CharSet set) {
-  return
-      [&args, set](const SearchStep& step) { WriteTraceLine(DescribeSearchStep(step, args, set)); };
+  return [&args, set](const SearchStep& step) {
+    WriteTraceLine(DescribeSearchStep(step, args, set), set);
+  };
 }
 
-void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args) {
-  WriteTraceLine(DescribeSearchEnd(result, args));
+void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args, CharSet set) {
+  WriteTraceLine(DescribeSearchEnd(result, args), set);
 }
 
 }  // namespace morlent

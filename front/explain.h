@@ -30,6 +30,6 @@ void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten
 SearchTrace ExplainTrace(const LookupArgs& args, CharSet set);
 
 // Writes the closing line, if any, to standard error.
-void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args);
+void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args, CharSet set);
 
 }  // namespace morlent

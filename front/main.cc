@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     found = FindIndexFile(tableDir, args.TableName, *sortOrder, *indexLabel, set,
                           options.explain ? ExplainTrace(args, set) : SearchTrace{});
     if (options.explain) {
-      ExplainSearchEnd(found, args);
+      ExplainSearchEnd(found, args, set);
     }
   }
   // No line when the answer is unknown: ".X00" would pass for a lookup that

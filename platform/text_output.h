@@ -68,8 +68,10 @@ int WriteUnbuffered(TextFile& file, std::string_view text);
 // Writes UTF-8 text for people to read, at once, past the buffer: on POSIX
 // as it is; on Windows a console takes it as wide characters, and a file
 // or pipe gets it in the console's output code page when the run has a
-// console (as cmd's "type" shows it), else in UTF-8.
-int WriteForPeople(TextFile& file, std::string_view utf8);
+// console (as cmd's "type" shows it), else in codePage, the lookup's (0 or
+// 65001: UTF-8). A character that page lacks is written as \ooo, byte by
+// byte of its UTF-8, never as a look-alike.
+int WriteForPeople(TextFile& file, std::string_view utf8, int codePage = 0);
 
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);

@@ -83,6 +83,8 @@ int WriteWhole(TextFile& file, std::string_view text) {
   return 0;
 }
 
-int WriteForPeople(TextFile& file, std::string_view utf8) { return WriteUnbuffered(file, utf8); }
+int WriteForPeople(TextFile& file, std::string_view utf8, int /*codePage*/) {
+  return WriteUnbuffered(file, utf8);
+}
 
 }  // namespace morlent

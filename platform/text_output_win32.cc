@@ -1,3 +1,5 @@
+#include "platform/char_set.h"
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
 #include "platform/text_output_system.h"
@@ -88,7 +90,7 @@ int WriteWhole(TextFile& file, std::string_view text) {
   return 0;
 }
 
-int WriteForPeople(TextFile& file, std::string_view utf8) {
+int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
   std::wstring wide = WideFromUtf8(utf8);
   DWORD mode = 0;
   if (file.handle != kNoHandle && GetConsoleMode(AsHandle(file.handle), &mode)) {
@@ -107,14 +109,31 @@ int WriteForPeople(TextFile& file, std::string_view utf8) {
     }
     return 0;
   }
-  UINT page = GetConsoleOutputCP();
-  if (page == 0 || page == CP_UTF8 || wide.empty()) {
+  UINT console = GetConsoleOutputCP();
+  int page = console != 0 ? static_cast<int>(console) : codePage;
+  if (page == 0 || page == CP_UTF8) {
     return WriteUnbuffered(file, utf8);
   }
-  int size = static_cast<int>(wide.size());
-  int length = WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  WideCharToMultiByte(page, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+  std::string bytes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t start = at;
+    if (!NextUtf8(utf8, at)) {
+      ++at;
+    }
+    std::string_view character = utf8.substr(start, at - start);
+    if (std::optional<std::string> written =
+            EncodeForHeader(character, CharSet{.codePage = page})) {
+      bytes += *written;
+      continue;
+    }
+    for (char b : character) {
+      auto byte = static_cast<unsigned char>(b);
+      bytes += '\\';
+      bytes += static_cast<char>('0' + (byte >> 6));
+      bytes += static_cast<char>('0' + ((byte >> 3) & 7));
+      bytes += static_cast<char>('0' + (byte & 7));
+    }
+  }
   return WriteUnbuffered(file, bytes);
 }
 

@@ -167,9 +167,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "launch: cannot start %s: error %lu\n", argv[1], GetLastError());
     return 126;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 1;
-  GetExitCodeProcess(process.hProcess, &status);
+  DWORD status = 0;
+  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.hProcess, &status)) {
+    // Said as a start that failed, so that the tests run it again.
+    std::fprintf(stderr, "launch: cannot start %s: no exit status: error %lu\n", argv[1],
+                 GetLastError());
+    return 126;
+  }
   if (held != INVALID_HANDLE_VALUE) {
     CloseHandle(held);
   }

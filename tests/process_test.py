@@ -674,6 +674,21 @@ class CodePages(TempDirTest):
                 with open(os.path.join(case, "out.txt"), "rb") as f:
                     self.assertEqual(f.read(), b".XG1\r\n" if matches else b".X00\r\n")
 
+    def test_windows_trace_in_the_lookups_page(self):
+        # Without a console the trace is written in the page the lookup
+        # compares in, so that what it shows of a header reads as the header
+        # does; a character that page lacks is escaped, never a look-alike.
+        if not WINDOWS:
+            self.skipTest("Linux writes the trace as the bytes it holds")
+        write(os.path.join(self.tmp, "\u0e44\u0e17\u0e22.XG1"),
+              index_file(b"ascii", "顧客".encode("cp932")))
+        result = run(["--explain", "--codepage=932", "*", "ascii", "By City", "out.txt"],
+                     cwd=self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        thai = "".join("\\%03o" % b for b in "\u0e44\u0e17\u0e22".encode()).encode()
+        self.assertIn(thai + b'.XG1: index file, rejected: label after the sort order is "'
+                      + "顧客".encode("cp932") + b'"', result.stderr)
+
     def test_unknown_code_page(self):
         for option, said in ((["--codepage=65001"], b'morlent: unknown code page "65001"; known: '),
                              (["--codepage", "x"], b'morlent: unknown code page "x"; known: '),
@@ -697,16 +712,19 @@ class CodePages(TempDirTest):
         for options in (["--codepage=850", "--explain"], ["--explain", "--codepage", "850"]):
             result = run(options + ["CUST", "ascii", "By Caf\u00e9", "out"], cwd=self.tmp)
             self.assertEqual(result.returncode, 0)
-            # Without a console, as here, the trace is UTF-8 on every system.
-            self.assertEqual(result.stderr.decode().split(LINE_END.decode())[:-1], expected,
-                             options)
+            # Without a console, as here, the trace is UTF-8 on Linux, and on
+            # Windows in the page the lookup compares in.
+            said = result.stderr.decode("cp850" if WINDOWS else "utf-8")
+            self.assertEqual(said.split(LINE_END.decode())[:-1], expected, options)
 
     def test_trace_says_why_a_label_cannot_match(self):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"Caf?"))
         result = run(["--explain", "--codepage=437", "CUST", "ascii", "Caf\u20ac", "out"],
                      cwd=self.tmp)
-        self.assertEqual(result.stderr.decode(), 'the label "CAF\u20ac" has a character that code '
-                         "page 437 lacks, so no index file can match" + LINE_END.decode())
+        # Written in 437 on Windows, which has no euro sign: escaped.
+        euro = "\\342\\202\\254" if WINDOWS else "\u20ac"
+        self.assertEqual(result.stderr.decode(), 'the label "CAF%s" has a character that code '
+                         "page 437 lacks, so no index file can match" % euro + LINE_END.decode())
         with open(os.path.join(self.tmp, "out"), "rb") as f:
             self.assertEqual(f.read(), b".X00\r\n")
         if not WINDOWS:
