@@ -9,6 +9,7 @@ passes it to CreateProcessW unchanged.
 import atexit
 import os
 import platform
+import re
 import resource
 import shlex
 import shutil
@@ -1172,7 +1173,9 @@ class Information(unittest.TestCase):
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
         # The manual named is the one the target's package ships.
-        self.assertIn(b"(see morlent.html)" if WINDOWS else b"(see morlent(1))", help_text.stdout)
+        self.assertIn(b"(see morlent.html, beside morlent.exe)" + LINE_END + b"The installer puts "
+                      b"both in the Morlent folder of Program Files." if WINDOWS
+                      else b"(see morlent(1))", help_text.stdout)
         # Lines end as the system's text files do.
         self.assertEqual(help_text.stdout.count(b"\n"), help_text.stdout.count(LINE_END))
         self.assertEqual(help_text.stdout.count(b"\r"), 0 if not WINDOWS else
@@ -1556,12 +1559,26 @@ class Installation(unittest.TestCase):
         if EMULATED:
             self.skipTest("the page is the same for every target; the native suite checks it")
         page = os.path.join(self.SOURCE, "docs", "morlent.1")
-        for check in (["groff", "-man", "-ww", "-z", page],
-                        ["groff", "-t", "-man", "-ww", "-z", page],
-                        ["mandoc", "-T", "lint", "-W", "warning", page]):
-            result = subprocess.run(check, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    timeout=60)
-            self.assertEqual(result.stdout, b"", check)
+        # The page a Windows user reads in morlent.html, made from the same.
+        windows = os.path.join(tempfile.mkdtemp(), "morlent-windows.1")
+        self.addCleanup(shutil.rmtree, os.path.dirname(windows))
+        with open(windows, "wb") as f:
+            subprocess.run([sys.executable, os.path.join(self.SOURCE, "packaging",
+                                                         "windows_manual.py"), page],
+                           stdout=f, check=True)
+        for source in (page, windows):
+            for check in (["groff", "-man", "-ww", "-z", source],
+                          ["groff", "-t", "-man", "-ww", "-z", source],
+                          ["mandoc", "-T", "lint", "-W", "warning", source]):
+                result = subprocess.run(check, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        timeout=60)
+                self.assertEqual(result.stdout, b"", check)
+        text = subprocess.run(["mandoc", "-T", "ascii", windows], stdout=subprocess.PIPE,
+                              check=True).stdout
+        text = re.sub(rb".\x08", b"", text)  # no overstrike
+        self.assertLess(text.index(b"\nWINDOWS\n"), text.index(b"\nDESCRIPTION\n"))
+        for linux_only in (b"SIGQUIT", b"4096", b"find(1)", b"ENOENT", b"/data/"):
+            self.assertNotIn(linux_only, text)
 
 
 if __name__ == "__main__":
