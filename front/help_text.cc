@@ -43,8 +43,7 @@ const std::string_view kHelpText =
     "125 for an unknown option or code page; 5 when OUTPUTFILE is one of the\n"
     "table's own files, which is never replaced; otherwise the code of a failed\n"
     "output step, after a report such as\n"
-    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n"
-    MORLENT_MANUAL_PLACE;
+    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n" MORLENT_MANUAL_PLACE;
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }
 
