@@ -34,15 +34,14 @@ const std::string_view kHelpText =
     "--codepage=N  compare in code page N, the one the table was written in:\n"
     "              DOS 437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862,\n"
     "              863, 864, 865, 866, 869, or Windows 874, 932, 936, 949,\n"
-    "              950, 1250 to 1258. A\n"
-    "              letter N lacks matches nothing. Without the option:\n"
-    "              " MORLENT_DEFAULT_CODE_PAGE
+    "              950, 1250 to 1258. A letter N lacks matches nothing.\n"
+    "              Without the option: " MORLENT_DEFAULT_CODE_PAGE
     ".\n"
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
     "125 for an unknown option or code page; 5 when OUTPUTFILE is one of the\n"
-    "table's own files, which is never replaced; otherwise the code of a failed\n"
-    "output step, after a report such as\n"
+    "table's own files, which is never replaced; otherwise the code of the step\n"
+    "that failed, or of an answer left unknown, after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n" MORLENT_MANUAL_PLACE;
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }

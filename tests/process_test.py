@@ -1173,7 +1173,7 @@ class Information(unittest.TestCase):
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
         # The manual named is the one the target's package ships.
-        self.assertIn(b"(see morlent.html, beside morlent.exe)" + LINE_END + b"The installer puts "
+        self.assertIn(b"(see morlent.html, beside morlent.exe)." + LINE_END + b"The installer puts "
                       b"both in the Morlent folder of Program Files." if WINDOWS
                       else b"(see morlent(1))", help_text.stdout)
         # Lines end as the system's text files do.
