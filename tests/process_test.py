@@ -1553,7 +1553,7 @@ class Installation(unittest.TestCase):
                                      "/usr/share/man/man1/morlent.1.gz"])
             changelog = subprocess.run(["rpm", "-qp", "--changelog", package],
                                        stdout=subprocess.PIPE, check=True).stdout
-            self.assertIn(b"- 1.2.0-1", changelog.split(b"\n")[0])
+            self.assertIn(b"- 1.3.0-1", changelog.split(b"\n")[0])
 
     def test_manual_page_renders_without_warnings(self):
         if EMULATED:
