@@ -19,56 +19,14 @@
 #include <iterator>
 #include <string>
 
+#include "platform/win32_call.h"
+
 namespace {
 
 // Text in WTF-8 (UTF-8 that may hold a surrogate without its partner), so
-// that a test can hand over any name Windows can hold.
-std::wstring Wide(const std::string& text) {
-  std::wstring wide;
-  for (std::size_t at = 0; at < text.size();) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-      point = point << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    at += length;
-    if (point >= 0x10000) {
-      wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
-      wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
-    } else {
-      wide += static_cast<wchar_t>(point);
-    }
-  }
-  return wide;
-}
-
-// A name in WTF-8, a surrogate without its partner written as it is.
-std::string Narrow(const wchar_t* name) {
-  std::string out;
-  for (const wchar_t* c = name; *c != 0; ++c) {
-    char32_t point = *c;
-    if (point >= 0xD800 && point <= 0xDBFF && c[1] >= 0xDC00 && c[1] <= 0xDFFF) {
-      point = 0x10000 + ((point - 0xD800) << 10) + (*++c - 0xDC00);
-    }
-    if (point < 0x80) {
-      out += static_cast<char>(point);
-    } else if (point < 0x800) {
-      out += static_cast<char>(0xC0 | (point >> 6));
-      out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-      out += static_cast<char>(0xE0 | (point >> 12));
-      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (point >> 18));
-      out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-  }
-  return out;
-}
+// that a test can hand over, and be shown, any name Windows can hold.
+std::wstring Wide(const std::string& text) { return morlent::WideFromUtf8(text); }
+std::string Narrow(const wchar_t* name) { return morlent::Utf8FromWide(name); }
 
 int Attrib(const char* which, const char* path) {
   DWORD attributes = 0;
