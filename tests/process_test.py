@@ -30,6 +30,7 @@ RUNNER = shlex.split(os.environ.get("MORLENT_RUNNER", ""))
 LAUNCHER = os.environ.get("MORLENT_LAUNCHER", "")
 EMULATED = bool(RUNNER)
 LINE_END = b"\r\n" if WINDOWS else b"\n"  # of the text for people: --help, --explain
+VERSION = os.environ.get("MORLENT_VERSION", "")  # CMake's project version
 USAGE = b' Usage: Morlent TableName SortOrder "Index Label" OutputFile\r\n'
 
 LINES = tempfile.mkdtemp(prefix="morlent-lines-")
@@ -113,6 +114,12 @@ def run_once(args, cwd, stdout, stderr, preexec_fn, timeout, cmd):
     return result
 
 
+def serial(test):
+    """Marks a test that times, interrupts, counts system calls or limits the
+    run's resources: CTest runs it alone (see list_tests.py)."""
+    return test
+
+
 def only_on_linux(test, why):
     """Skips a case that cannot exist on Windows, saying why."""
     if WINDOWS:
@@ -164,6 +171,7 @@ class UsageLine(unittest.TestCase):
         # The report cannot reach standard output either, so it goes to stderr.
         self.assertEqual(result.stderr, b"Runtime error 101 at 0002:0001.\r\n")
 
+    @serial
     def test_usage_to_a_pipe_without_reader(self):
         # The run is not killed: the reader's absence is a failed write.
         write_end = closed_pipe()
@@ -173,6 +181,7 @@ class UsageLine(unittest.TestCase):
         self.assertEqual(result.stderr,
                          b"Runtime error %03d at 0001:0001.\r\n" % result.returncode)
 
+    @serial
     def test_usage_with_stdout_closed_reports_on_stderr(self):
         only_on_linux(self, "Wine gives a closed descriptor 1 to files of its own, so a "
                             "program under it cannot be started without standard output")
@@ -736,6 +745,7 @@ class CodePages(TempDirTest):
                 b"table written in a DOS or Windows code page, name it with --codepage=N\n"),
                 result.stderr)
 
+    @serial
     def test_windows_console_code_page(self):
         # What chcp set is the page, as cmd reads the batch file in the OEM
         # page: yen, byte 157 in 437, is byte 190 in 850. The trace reads
@@ -820,6 +830,7 @@ class OnlyWhatItShould(TempDirTest):
         with open(self.path(name), "rb") as f:
             return f.read()
 
+    @serial
     def test_only_regular_files_are_opened(self):
         only_on_linux(self, "the case makes FIFOs and links to devices")
         os.mkfifo(self.path("CUST.XG2"))
@@ -836,6 +847,7 @@ class OnlyWhatItShould(TempDirTest):
             opened = [line for line in f if "CUST.XG" in line]
         self.assertEqual([line for line in opened if "CUST.XG5" not in line], [], opened)
 
+    @serial
     def test_index_files_of_a_deep_folder_are_opened_where_listed(self):
         # The folder's path is short enough to list, its index files' paths
         # are too long to open: opened relative to the listed folder, they
@@ -855,6 +867,7 @@ class OnlyWhatItShould(TempDirTest):
         result = run([os.path.join(folder, table), "ascii", "By City", "r"], cwd=self.tmp)
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG1\r\n"), result.stdout)
 
+    @serial
     def test_out_of_descriptors_is_a_runtime_error(self):
         only_on_linux(self, "the descriptor limit is Linux's")
         only_natively(self, "the emulator holds descriptors of its own")
@@ -870,12 +883,14 @@ class OnlyWhatItShould(TempDirTest):
         report = (4, b"Runtime error 004 at 0001:0003.\r\n")
         self.assertEqual(answers, {3: report, 4: report, 5: (0, b".XG1\r\n")})
 
+    @serial
     def test_interrupted_listing_goes_on(self):
         write(self.path("CUST.XG1"), self.MATCH)
         result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
                         "-e", "inject=getdents64:error=EINTR:when=1")
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG1\r\n"))
 
+    @serial
     def test_what_was_written_is_never_written_again(self):
         # An interrupt that lands as a write ends, standard output a file.
         write(self.path("CUST.XG1"), self.MATCH)
@@ -891,6 +906,7 @@ class OnlyWhatItShould(TempDirTest):
             else:
                 self.assertEqual(written, line, args)
 
+    @serial
     def test_interrupt_ends_a_run_blocked_on_a_full_pipe(self):
         only_on_linux(self, "the pipe is filled from Linux")
         only_natively(self, "the emulator hides the call the program blocks in")
@@ -936,6 +952,7 @@ class OnlyWhatItShould(TempDirTest):
             result = run(["CUST", "ascii", label, "r"], cwd=self.tmp)
             self.assertEqual((result.returncode, self.result_file()), (0, answer), label)
 
+    @serial
     def test_a_listing_cut_short_gives_no_answer(self):
         # A share or mount that drops mid-listing may have left the match
         # out: no ".X00" may stand for it. One that cannot be read at all
@@ -977,6 +994,7 @@ class OnlyWhatItShould(TempDirTest):
         result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG2\r\n"))
 
+    @serial
     def test_table_without_entry_types(self):
         # A file system whose listing gives no entry types (ext2 without
         # them): every entry is looked at before it is opened.
@@ -1044,6 +1062,7 @@ class ResultFileFaults(TempDirTest):
         os.mkdir(os.path.join(self.tmp, "out"))
         self.assertReport(run(["CUST", "ascii", "L", "out"], cwd=self.tmp), 5, b"0002:0002")
 
+    @serial
     def test_full_file_system(self):
         only_on_linux(self, "the full disk is a tmpfs mounted for a Linux process")
         if os.geteuid() != 0 or shutil.which("unshare") is None:
@@ -1068,6 +1087,7 @@ class ResultFileFaults(TempDirTest):
         # standard output on that disk fails when it is written out at the end.
         self.assertEqual(result.stderr, b"0Runtime error 101 at 0001:0001.\r\n 101")
 
+    @serial
     def test_file_size_limit(self):
         only_on_linux(self, "the file-size limit is Linux's")
         def limit():
@@ -1089,6 +1109,7 @@ class ResultFileFaults(TempDirTest):
         self.assertEqual(result.returncode, 101)
         self.assertEqual(result.stderr, b"Runtime error 101 at 0002:0003.\r\n")
 
+    @serial
     def test_standard_output_without_reader(self):
         write_end = closed_pipe()
         result = run(["CUST", "ascii", "L"], cwd=self.tmp, stdout=write_end)
@@ -1097,6 +1118,7 @@ class ResultFileFaults(TempDirTest):
         self.assertEqual(result.stderr,
                          b"Runtime error %03d at 0001:0001.\r\n" % result.returncode)
 
+    @serial
     def test_input_output_error_follows_the_file(self):
         # The result file is written, an index file read, whatever the call.
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
@@ -1110,6 +1132,7 @@ class ResultFileFaults(TempDirTest):
             with self.subTest(path=path, call=call):
                 self.assertReport(result, code, place)
 
+    @serial
     def test_out_of_memory_is_a_runtime_error(self):
         only_on_linux(self, "the address-space limit is Linux's")
         only_natively(self, "the emulator needs far more address space than the limit")
@@ -1136,6 +1159,7 @@ class ResultFileFaults(TempDirTest):
             seen.append(result.returncode)
         self.assertIn(8, seen)
 
+    @serial
     def test_fifo_without_reader_interrupted(self):
         only_on_linux(self, "Windows has no FIFO in its file system")
         only_natively(self, "the emulator hides the call the program blocks in")
@@ -1183,6 +1207,12 @@ class Information(unittest.TestCase):
         version = run(["--version"])
         self.assertEqual(version.returncode, 0)
         self.assertRegex(version.stdout, rb"^morlent \d+\.\d+\.\d+" + LINE_END + b"$")
+        # The help text names every code page the program knows.
+        pages = set()
+        listed = help_text.stdout.split(b"--codepage=N  ")[1].split(b"Without")[0]
+        for first, last in re.findall(rb"(\d{3,4})(?: to (\d{4}))?", listed):
+            pages.update(range(int(first), int(last or first) + 1))
+        self.assertEqual(sorted(pages), [int(p) for p in KNOWN_PAGES.split(b", ")])
 
     def test_information_to_full_device_fails(self):
         for option in ("--help", "--version"):
@@ -1200,6 +1230,7 @@ class Information(unittest.TestCase):
 
 
 class Explain(TempDirTest):
+    @serial
     def test_trace_names_every_entry_up_to_the_match(self):
         only_on_linux(self, "the case sets Linux permissions for another user")
         prefix = unprivileged()
@@ -1553,7 +1584,19 @@ class Installation(unittest.TestCase):
                                      "/usr/share/man/man1/morlent.1.gz"])
             changelog = subprocess.run(["rpm", "-qp", "--changelog", package],
                                        stdout=subprocess.PIPE, check=True).stdout
-            self.assertIn(b"- 1.3.0-1", changelog.split(b"\n")[0])
+            self.assertIn(b"- %s-1" % VERSION.encode(), changelog.split(b"\n")[0])
+
+    def test_version_is_written_once(self):
+        # CMake's project version is the one the binary, the changelog's top
+        # entry and the manual page give.
+        if not VERSION:
+            self.skipTest("run through CTest, which names CMake's version")
+        self.assertEqual(run(["--version"]).stdout, b"morlent " + VERSION.encode() + LINE_END)
+        with open(os.path.join(self.SOURCE, "packaging", "changelog")) as f:
+            self.assertTrue(f.readline().startswith("morlent (%s) " % VERSION))
+        with open(os.path.join(self.SOURCE, "docs", "morlent.1")) as f:
+            heading = next(line for line in f if line.startswith(".TH "))
+        self.assertIn('"morlent %s"' % VERSION, heading)
 
     def test_manual_page_renders_without_warnings(self):
         if EMULATED:
