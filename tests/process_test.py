@@ -340,10 +340,17 @@ class Lookup(TempDirTest):
 
     def test_result_to_standard_output(self):
         write(self.path("CUST.XG1"), index_file(b"ascii", b"By City"))
-        for args in (["CUST", "ascii", "By City"], ["CUST", "ascii", "By City", " "]):
-            result = run(args, cwd=self.tmp)
+        # A result name that is empty, blank, or a pair of double quotes
+        # around nothing or a blank: no file is named.
+        calls = [run(args, cwd=self.tmp) for args in (["CUST", "ascii", "By City"],
+                                                     ["CUST", "ascii", "By City", " "])]
+        quoted = ['""', '" "']
+        calls += [run([], cwd=self.tmp, cmd=launched('morlent CUST ascii "By City" ' + name))
+                  if WINDOWS else run(["CUST", "ascii", "By City", name], cwd=self.tmp)
+                  for name in quoted]
+        for result in calls:
             self.assertEqual((result.returncode, result.stdout, result.stderr),
-                             (0, b".XG1\r\n", b""), args)
+                             (0, b".XG1\r\n", b""))
         self.assertEqual(os.listdir(self.tmp), ["CUST.XG1"])
 
     def test_caller_quoted_tail(self):
@@ -422,6 +429,8 @@ class Callers(TempDirTest):
          ["Data/CUST", "ascii", "By City", "Out", "Dir/r3.txt"], "Out Dir/r3.txt", b".XG1\r\n"),
         ("the whole line as one argument", ['Data/CUST ascii "By City" r4.txt'], "r4.txt",
          b".XG1\r\n"),
+        ("the sort order left out, as DOS callers did: the label's first word",
+         ["Data/CUST", '"By', 'City"', "o1.txt"], "o1.txt", b".X00\r\n"),
         ("the whole line as one argument, the result name quoted",
          ['Data/CUST ascii "By City" "Out Dir/r5.txt"'], "Out Dir/r5.txt", b".XG1\r\n"),
     ]
@@ -703,7 +712,14 @@ class CodePages(TempDirTest):
         for option, said in ((["--codepage=65001"], b'morlent: unknown code page "65001"; known: '),
                              (["--codepage", "x"], b'morlent: unknown code page "x"; known: '),
                              (["--explain", "--codepage"], b"morlent: --codepage needs a code page: "
-                                                           b"one of ")):
+                                                           b"one of "),
+                             # Text around the number is no code page.
+                             (["--codepage=437x"], b'morlent: unknown code page "437x"; known: '),
+                             (["--codepage=+437"], b'morlent: unknown code page "+437"; known: '),
+                             (["--codepage=-437"], b'morlent: unknown code page "-437"; known: '),
+                             (["--codepage", "4 37"], b'morlent: unknown code page "4 37"; known: '),
+                             (["--codepage", " 437"], b'morlent: unknown code page " 437"; known: '),
+                             (["--codepage", "437 "], b'morlent: unknown code page "437 "; known: ')):
             result = run(option + ["CUST", "ascii", "L", "out.txt"] * (option[-1] != "--codepage"),
                          cwd=self.tmp)
             self.assertEqual((result.returncode, result.stdout, result.stderr),
@@ -801,7 +817,7 @@ def wait_until_blocked(test, process, call):
     test.skipTest("cannot see the process blocked in " + call)
 
 
-def traced(test, args, cwd, *options, stdout=subprocess.PIPE):
+def traced(test, args, cwd, *options, stdout=subprocess.PIPE, preexec_fn=None):
     """Runs morlent natively under strace with options; skips the test where
     strace cannot trace."""
     only_on_linux(test, "strace traces Linux system calls")
@@ -810,7 +826,7 @@ def traced(test, args, cwd, *options, stdout=subprocess.PIPE):
         test.skipTest("strace is needed")
     result = subprocess.run(["strace", "-f", *options, MORLENT, *args], cwd=cwd,
                             stdin=subprocess.DEVNULL, stdout=stdout,
-                            stderr=subprocess.PIPE, timeout=60)
+                            stderr=subprocess.PIPE, timeout=60, preexec_fn=preexec_fn)
     if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:
         test.skipTest("this machine does not allow ptrace: %r" % result.stderr)
     return result
@@ -1189,6 +1205,108 @@ class ResultFileFaults(TempDirTest):
                 process.kill()
                 process.wait()
         self.assertEqual((process.returncode, stdout, stderr), (255, b"", b""))
+
+
+def calls_of(log, name):
+    """The calls named name in an strace log, each as (arguments, result)."""
+    return [(m.group(1), m.group(2)) for m in
+            re.finditer(r"^(?:\d+ +)?%s\((.*)\) += (-?\d+)" % name, log, re.M)]
+
+
+class TheRunsEnd(TempDirTest):
+    """How a run ends when calls fail, signals come or standard files are
+    missing, seen through strace (Linux)."""
+
+    MATCH = index_file(b"ascii", b"By City")
+
+    def setUp(self):
+        super().setUp()
+        write(os.path.join(self.tmp, "CUST.XG1"), self.MATCH)
+
+    def log(self):
+        return os.path.join(self.tmp, "trace.log")
+
+    def read_log(self):
+        with open(self.log()) as f:
+            return f.read()
+
+    @serial
+    def test_information_goes_out_in_128_byte_pieces(self):
+        for option in ("--help", "--version"):
+            result = traced(self, [option], self.tmp, "-o", self.log(), "-e", "trace=write")
+            sizes = [int(size) for fd, size in
+                     ((args.split(",")[0], ret) for args, ret in calls_of(self.read_log(), "write"))
+                     if fd == "1"]
+            total = len(result.stdout)
+            self.assertEqual(sum(sizes), total, option)
+            self.assertEqual(sizes, [128] * (total // 128) + ([total % 128] if total % 128 else []),
+                             option)
+
+    @serial
+    def test_a_close_interrupted_by_a_signal_is_no_failure(self):
+        # The descriptor is closed all the same; EINTR is no failed close.
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                        "-P", "CUST.XG1", "-e", "inject=close:error=EINTR")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.tmp, "r"), "rb") as f:
+            self.assertEqual(f.read(), b".XG1\r\n")
+
+    @serial
+    def test_a_failure_or_ctrl_c_while_the_run_ends(self):
+        # The line fails at its end on /dev/full (101); the report then fails
+        # there too and goes to standard error, once, whatever comes while the
+        # run ends; the status is the first failure's.
+        for inject in ([], ["-e", "inject=write:signal=SIGINT:when=2"],
+                       ["-e", "inject=write:signal=SIGINT:when=3"]):
+            with open("/dev/full", "wb") as full, self.subTest(inject=inject):
+                result = traced(self, ["CUST", "ascii", "By City"], self.tmp, "-o", "/dev/null",
+                                *inject, stdout=full)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (101, b"Runtime error 101 at 0002:0003.\r\n"))
+
+    @serial
+    def test_a_background_job_with_ctrl_c_ignored_goes_on(self):
+        inject = ["-o", "/dev/null", "-P", "CUST.XG1", "-e", "inject=openat:signal=SIGINT"]
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, *inject)
+        self.assertEqual(result.returncode, 255, "the signal came, and ends a run in front")
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, *inject,
+                        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_IGN))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.tmp, "r"), "rb") as f:
+            self.assertEqual(f.read(), b".XG1\r\n")
+
+    @serial
+    def test_standard_files_closed_at_start(self):
+        # No file the run opens takes descriptor 0, 1 or 2, where a later
+        # write to standard output or error would land in it.
+        for fd in (0, 1, 2):
+            with self.subTest(closed=fd):
+                result = traced(self, ["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
+                                "-o", self.log(), "-e", "trace=openat,open",
+                                preexec_fn=lambda: os.close(fd),
+                                stdout=subprocess.DEVNULL if fd != 1 else None)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                opened = calls_of(self.read_log(), "openat")
+                made = [int(ret) for args, ret in opened if int(ret) >= 0 and
+                        ('"r"' in args or "CUST.XG1" in args or '"."' in args)]
+                self.assertTrue(made and min(made) > 2, opened)
+                with open(os.path.join(self.tmp, "r"), "rb") as f:
+                    self.assertEqual(f.read(), b".XG1\r\n")
+
+    @serial
+    def test_dangling_links_and_loops_among_the_index_files(self):
+        # Looked at, never opened: each is an index file that cannot be opened.
+        os.symlink("gone", os.path.join(self.tmp, "CUST.XG0"))
+        os.symlink("CUST.XG2", os.path.join(self.tmp, "CUST.XG2"))
+        result = traced(self, ["--explain", "CUST", "ascii", "By Zip", "r"], self.tmp,
+                        "-o", self.log(), "-e", "trace=openat,newfstatat,statx")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name in (b"CUST.XG0", b"CUST.XG2"):
+            self.assertIn(name + b": index file, rejected: cannot be opened\n", result.stderr)
+        opened = [args for args, _ in calls_of(self.read_log(), "openat")]
+        self.assertFalse([a for a in opened if "CUST.XG0" in a or "CUST.XG2" in a], opened)
+        with open(os.path.join(self.tmp, "r"), "rb") as f:
+            self.assertEqual(f.read(), b".X00\r\n")
 
 
 class Information(unittest.TestCase):

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "header_fixture.h"
 #include "platform/dir_search.h"
 
 namespace morlent {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(IsCandidateExtension, Table) {
   struct Case {
@@ -83,6 +92,64 @@ TEST(MatchesTableName, Table) {
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesTableName(c.entry, c.table), c.matches) << c.entry << " ~ " << c.table;
   }
+}
+
+// A folder of the table's files made for one test, removed after it.
+class FindIndexFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("morlent-search-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(fs::create_directory(dir_));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, std::string_view label) {
+    std::vector<unsigned char> block =
+        testing::HeaderBlock(0, testing::Strings({"T", "ASCII", label}));
+    std::ofstream(dir_ / fs::u8path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()),
+               static_cast<std::streamsize>(block.size()));
+  }
+
+  std::string Dir() const { return dir_.string() + std::string(1, fs::path::preferred_separator); }
+
+  fs::path dir_;
+};
+
+TEST_F(FindIndexFileTest, FirstMatchInListingOrderAndWhatTheTraceSees) {
+  for (const char* name : {"CUST.XG0", "CUST.db", "CUST.YG0"}) {
+    Write(name, "By Name");
+  }
+  Write("CUST.XG1", "By City");
+  Write("CUST.XG2", "By City");
+  Write("ORDERS.XG3", "By City");   // another table's: never seen
+  std::vector<std::string> listed;  // the table's files as the search lists them
+  DirSearch search;
+  for (int status = search.First(Dir(), "CUST"); status == 0; status = search.Next()) {
+    listed.emplace_back(search.Name());
+  }
+  std::vector<std::string> seen;
+  SearchResult found =
+      FindIndexFile(Dir(), "CUST", "ASCII", "BY CITY", kBytesAsTyped, [&](const SearchStep& step) {
+        seen.emplace_back(step.name);
+        EXPECT_EQ(step.candidate, step.name != "CUST.db" && step.name != "CUST.YG0");
+      });
+  auto first = std::find_if(listed.begin(), listed.end(), [](const std::string& n) {
+    return n == "CUST.XG1" || n == "CUST.XG2";
+  });
+  ASSERT_NE(first, listed.end());
+  EXPECT_EQ(found.foundName, *first);
+  EXPECT_EQ(found.extension, first->substr(4));
+  EXPECT_EQ(seen, std::vector<std::string>(listed.begin(), first + 1)) << "up to the match";
+}
+
+TEST_F(FindIndexFileTest, AnExtensionThePageCannotWriteIsNoIndexFile) {
+  // On Windows the answer is written in the page, and 437 has no Cyrillic;
+  // Linux names stay the bytes on disk, "Ж" two of them.
+  Write("CUST.X\u0416", "By City");
+  bool writable = ListedNameForHeader("\u0416", CharSet{.codePage = 437}).has_value();
+  SearchResult found = FindIndexFile(Dir(), "CUST", "ASCII", "BY CITY", CharSet{.codePage = 437});
+  EXPECT_EQ(found.foundName.empty(), !writable);
 }
 
 }  // namespace

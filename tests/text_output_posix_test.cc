@@ -91,5 +91,30 @@ TEST(TextOutput, TerminalGetsTheDosLineAtItsEnd) {
   close(pipeFds[0]);
 }
 
+TEST(TextOutput, AtAnInterruptWhatIsHeldGoesOutOnlyToADiskFile) {
+  // A disk file never makes the run wait, so it gets what is held; a pipe
+  // could, so what is held for it is dropped.
+  char path[] = "/tmp/morlent-held-XXXXXX";
+  int disk = mkstemp(path);
+  ASSERT_NE(disk, -1);
+  TextFile file{.handle = disk};
+  EXPECT_EQ(WriteDosLine(file, ".XG1"), 0);
+  FlushTextWithoutWaiting(file);
+  char back[16] = {};
+  EXPECT_EQ(pread(disk, back, sizeof back, 0), 6);
+  EXPECT_EQ(std::string(back), ".XG1\r\n");
+  close(disk);
+  unlink(path);
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  TextFile pipe{.handle = pipeFds[1]};
+  EXPECT_EQ(WriteDosLine(pipe, ".XG1"), 0);
+  FlushTextWithoutWaiting(pipe);
+  EXPECT_EQ(CloseText(pipe), 0);
+  EXPECT_EQ(Arrived(pipeFds[0]), "") << "dropped, not written at the close either";
+  close(pipeFds[0]);
+}
+
 }  // namespace
 }  // namespace morlent
