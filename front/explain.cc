@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "front/escape.h"
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/text_output.h"
@@ -43,8 +44,6 @@ std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet 
       return "passed over: in use by another program (error " + std::to_string(j.failure) + ")";
     case Verdict::TooShort:
       return "rejected: shorter than 2048 bytes";
-    case Verdict::StringsOverrun:
-      return "rejected: the name strings run past the header block";
     case Verdict::SortOrderAbsent:
       return "rejected: sort order " + Quoted(args.SortOrder) + " not found";
     case Verdict::NoBackwardLabel:
@@ -79,14 +78,23 @@ std::vector<std::string> DescribeTypedText(const LookupArgs& args, CharSet set,
         "the sort order or the label holds bytes above 127, compared as typed; for a table "
         "written in a DOS or Windows code page, name it with --codepage=N");
   }
+  // Typed text that is no UTF-8 at all is not the code page's fault.
   std::string page = "code page " + std::to_string(set.codePage);
+  auto why = [&](std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+      if (!NextUtf8(text, at)) {
+        return std::string(" is not UTF-8");
+      }
+    }
+    return " has a character that " + page + " lacks";
+  };
   if (!sortOrderWritten) {
-    lines.push_back("the sort order " + Quoted(args.SortOrder) + " has a character that " + page +
-                    " lacks, so no index file can match");
+    lines.push_back("the sort order " + Quoted(args.SortOrder) + why(args.SortOrder) +
+                    ", so no index file can match");
   }
   if (!indexLabelWritten) {
-    lines.push_back("the label " + Quoted(args.IndexLabel) + " has a character that " + page +
-                    " lacks, so no index file can match");
+    lines.push_back("the label " + Quoted(args.IndexLabel) + why(args.IndexLabel) +
+                    ", so no index file can match");
   }
   return lines;
 }

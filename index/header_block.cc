@@ -97,15 +97,13 @@ IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
 
   // Skip the n + 1 name strings. Position 1 is never tested, so the first
   // counts as at least one byte long; an empty one later takes one step.
+  // The skip always ends inside the area: past the block's bytes it holds
+  // 6·n + 203 zero bytes, more than the 256 strings that n = 255 asks for.
   std::size_t lastSkipped = 1;  // at last, the zero byte that ends the last one
   for (std::size_t skipped = 0; skipped <= fieldCount; ++skipped) {
     ++lastSkipped;
     while (lastSkipped <= NameArea::kLast && area.At(lastSkipped) != 0) {
       ++lastSkipped;
-    }
-    if (lastSkipped > NameArea::kLast) {
-      result.verdict = Verdict::StringsOverrun;
-      return result;
     }
   }
 

@@ -79,7 +79,6 @@ enum class Verdict {
   CannotRead,
   InUse,           // held by another program: opened without sharing, or locked
   TooShort,        // fewer than 2048 bytes
-  StringsOverrun,  // the name strings run past the block
   SortOrderAbsent,
   NoBackwardLabel,  // the forward label differs and no label opens within reach before
   LabelsDiffer,

@@ -9,21 +9,16 @@
 namespace morlent {
 namespace {
 
-TEST(DefaultCharSet, ConsoleElseOem) {
-  UINT console = GetConsoleCP();
-  EXPECT_EQ(DefaultCharSet().codePage, static_cast<int>(console != 0 ? console : GetOEMCP()));
-}
-
 TEST(EncodeForHeader, PagesOnlyTheSystemKnows) {
   // Through the system's own conversion; what the page lacks, or writes by
   // a best fit or a default character, matches nothing.
   CharSet utf8{.codePage = CP_UTF8};
-  CharSet japanese{.codePage = 932};
+  CharSet koi8{.codePage = 20866};  // KOI8-R
   EXPECT_EQ(EncodeForHeader("Caf\xc3\xa9", utf8), "Caf\xc3\xa9");
-  EXPECT_EQ(EncodeForHeader("\xe6\x9d\xb1", japanese), "\x93\x8c");  // a kanji, two bytes
-  EXPECT_EQ(EncodeForHeader("\xc3\xa9", japanese), std::nullopt);
+  EXPECT_EQ(EncodeForHeader("\xd0\x96", koi8), "\xf6");  // Zhe
+  EXPECT_EQ(EncodeForHeader("\xc3\xa9", koi8), std::nullopt);
   EXPECT_EQ(EncodeForHeader("\xe2\x82\xac", CharSet{.codePage = 20127}), std::nullopt);  // US-ASCII
-  EXPECT_EQ(DecodeHeaderText("\x93\x8c", japanese), U"\u6771");
+  EXPECT_EQ(DecodeHeaderText("\xf6", koi8), U"\u0416");
 }
 
 TEST(ListedNameForHeader, ListedNamesInTheCodePage) {

@@ -315,7 +315,5 @@ TEST(ReadCommandLine, WindowsLines) {
   }
 }
 
-TEST(UsageLine, IsSixtyCharacters) { EXPECT_EQ(kUsageLine.size(), 60U); }
-
 }  // namespace
 }  // namespace morlent

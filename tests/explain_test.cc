@@ -49,6 +49,12 @@ TEST(DescribeTypedText, SaysWhyTypedTextCannotMatch) {
        true,
        {"the sort order \"\xc3\x9f\" has a character that code page 866 lacks, so no index file "
         "can match"}},
+      // Typed bytes that are no UTF-8 at all: no page is to blame.
+      {Args("ASCII", "CAF\xe9"),
+       CharSet{.codePage = 1252},
+       true,
+       false,
+       {"the label \"CAF\\351\" is not UTF-8, so no index file can match"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DescribeTypedText(c.args, c.set, c.sortOrderWritten, c.indexLabelWritten), c.lines)
@@ -73,8 +79,6 @@ TEST(DescribeSearchStep, EachVerdict) {
       {{Verdict::InUse, "", "", 32},
        "CUST.XG1: index file, passed over: in use by another program (error 32)"},
       {{Verdict::TooShort, "", ""}, "CUST.XG1: index file, rejected: shorter than 2048 bytes"},
-      {{Verdict::StringsOverrun, "", ""},
-       "CUST.XG1: index file, rejected: the name strings run past the header block"},
       {{Verdict::SortOrderAbsent, "", ""},
        "CUST.XG1: index file, rejected: sort order \"ASCII\" not found"},
       {{Verdict::NoBackwardLabel, "BY NAME", ""},

@@ -32,8 +32,6 @@ inline std::string_view VerdictName(Verdict verdict) {
       return "InUse";
     case Verdict::TooShort:
       return "TooShort";
-    case Verdict::StringsOverrun:
-      return "StringsOverrun";
     case Verdict::SortOrderAbsent:
       return "SortOrderAbsent";
     case Verdict::NoBackwardLabel:

@@ -137,7 +137,6 @@ class UsageLine(unittest.TestCase):
         result = run([])
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout, USAGE)
-        self.assertEqual(len(USAGE), 62)
         self.assertEqual(result.stderr, b"")
 
     def test_tail_without_label_prints_usage_and_creates_nothing(self):

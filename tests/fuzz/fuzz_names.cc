@@ -36,21 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(parts.ext.empty() ||
           (parts.ext.front() == '.' && parts.ext.find_first_of("/.", 1) == std::string_view::npos));
 
-  bool candidate = IsCandidateExtension(parts.ext);
+  // The rules themselves are held by the unit tests' tables; here, what
+  // holds for any name: letter case plays no part, only the extension does.
   std::string upperExt(parts.ext);
   UpperCaseAscii(upperExt);
-  auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
-  Require(candidate == (upperExt.size() == 4 && upperExt[1] == 'X' &&
-                        static_cast<unsigned char>(upperExt[2]) > 'F' && !control(upperExt[2]) &&
-                        !control(upperExt[3])));
+  bool candidate = IsCandidateExtension(parts.ext);
+  Require(candidate == IsCandidateExtension(upperExt));
+  Require(!candidate || (parts.ext.size() == 4 && parts.ext[0] == '.'));
 
+  std::string upperPath(path);
+  std::string upperTable(table);
+  UpperCaseAscii(upperPath);
+  UpperCaseAscii(upperTable);
   bool matches = MatchesTableName(path, table);
-  if (table.find_first_of("?*") == std::string_view::npos) {
-    std::string name(path.substr(0, path.rfind('.')));
-    std::string wanted(table);
-    UpperCaseAscii(name);
-    UpperCaseAscii(wanted);
-    Require(matches == (name == wanted));
-  }
+  Require(matches == MatchesTableName(upperPath, upperTable));
+  // The table's name never reaches past the last dot of the entry.
+  std::string_view name = path.substr(0, path.rfind('.'));
+  Require(matches == MatchesTableName(std::string(name) + ".XG0", table));
   return 0;
 }
