@@ -12,13 +12,12 @@ a folder of the administrator's choosing removed by product code.
 Wine gets a prefix of its own in a temporary folder; its server is ended."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
-WINE = "/usr/lib/wine/wine64"
-SERVER = "/usr/lib/wine/wineserver"
+from wine_prefix import WINE, wine_prefix
+
 FOLDER = "C:\\Program Files\\Morlent"
 CUSTOM = "C:\\Tools\\Morlent"
 ADMIN = "C:\\Admin\\bin"
@@ -36,8 +35,11 @@ def property_of(msi, name):
 
 def main():
     installer, newer, newer_version = sys.argv[1:4]
-    prefix = tempfile.mkdtemp(prefix="morlent-msi-wine.")
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+    with wine_prefix() as env:
+        return round_trip(env, env["WINEPREFIX"], installer, newer, newer_version)
+
+
+def round_trip(env, prefix, installer, newer, newer_version):
     failures = []
 
     def wine(*args):
@@ -75,79 +77,72 @@ def main():
         where = os.path.join(prefix, "drive_c", *folder.split("\\")[1:])
         return sorted(os.listdir(where)) if os.path.isdir(where) else []
 
-    try:
-        subprocess.run([WINE, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True, timeout=300)
-        before = path()
+    before = path()
 
-        status, out = wine("msiexec", "/i", installer, "/qn")
-        check("install: msiexec /i /qn ends with 0", status == 0, out)
-        check("install: the files are in Program Files\\Morlent", files_in(FOLDER) == FILES,
-              str(files_in(FOLDER)))
-        check("install: the folder is on the system PATH once, the rest as before",
-              entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == before,
-              path())
-        runs_by_name("install")
-        _, listing = installed()
-        for value, wanted in (("InstallLocation", FOLDER + "\\"),
-                              ("URLInfoAbout", property_of(installer, "ARPURLINFOABOUT")),
-                              ("HelpLink", property_of(installer, "ARPHELPLINK"))):
-            check("install: the uninstall entry's %s" % value,
-                  "%s    REG_SZ    %s" % (value, wanted) in listing, listing[-900:])
+    status, out = wine("msiexec", "/i", installer, "/qn")
+    check("install: msiexec /i /qn ends with 0", status == 0, out)
+    check("install: the files are in Program Files\\Morlent", files_in(FOLDER) == FILES,
+          str(files_in(FOLDER)))
+    check("install: the folder is on the system PATH once, the rest as before",
+          entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == before,
+          path())
+    runs_by_name("install")
+    _, listing = installed()
+    for value, wanted in (("InstallLocation", FOLDER + "\\"),
+                          ("URLInfoAbout", property_of(installer, "ARPURLINFOABOUT")),
+                          ("HelpLink", property_of(installer, "ARPHELPLINK"))):
+        check("install: the uninstall entry's %s" % value,
+              "%s    REG_SZ    %s" % (value, wanted) in listing, listing[-900:])
 
-        status, out = wine("msiexec", "/x", installer, "/qn")
-        check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
-        check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
-        check("uninstall: the PATH is exactly as before the install", path() == before,
-              "%r != %r" % (path(), before))
+    status, out = wine("msiexec", "/x", installer, "/qn")
+    check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
+    check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
+    check("uninstall: the PATH is exactly as before the install", path() == before,
+          "%r != %r" % (path(), before))
 
-        status, out = wine("msiexec", "/i", installer, "/qn")
-        check("install again: msiexec /i /qn ends with 0", status == 0, out)
-        check("install again: the folder is on the PATH once", entries().count(FOLDER) == 1,
-              path())
-        runs_by_name("install again")
+    status, out = wine("msiexec", "/i", installer, "/qn")
+    check("install again: msiexec /i /qn ends with 0", status == 0, out)
+    check("install again: the folder is on the PATH once", entries().count(FOLDER) == 1,
+          path())
+    runs_by_name("install again")
 
-        # An administrator's own entry, added after the install, stays.
-        status, out = wine("reg", "add", ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
-                           "/d", path() + ";" + ADMIN, "/f")
-        check("an administrator adds an entry", status == 0, out)
-        edited = before + ";" + ADMIN
+    # An administrator's own entry, added after the install, stays.
+    status, out = wine("reg", "add", ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
+                       "/d", path() + ";" + ADMIN, "/f")
+    check("an administrator adds an entry", status == 0, out)
+    edited = before + ";" + ADMIN
 
-        status, out = wine("msiexec", "/i", newer, "/qn")
-        check("upgrade: the newer build installs over it", status == 0, out)
-        count, listing = installed()
-        check("upgrade: one Morlent product is left", count == 1, listing[-600:])
-        check("upgrade: it is the newer version", "DisplayVersion    REG_SZ    " + newer_version
-              in listing, listing[-600:])
-        check("upgrade: the folder is on the PATH once, the administrator's entry kept",
-              entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == edited,
-              path())
-        runs_by_name("upgrade")
+    status, out = wine("msiexec", "/i", newer, "/qn")
+    check("upgrade: the newer build installs over it", status == 0, out)
+    count, listing = installed()
+    check("upgrade: one Morlent product is left", count == 1, listing[-600:])
+    check("upgrade: it is the newer version", "DisplayVersion    REG_SZ    " + newer_version
+          in listing, listing[-600:])
+    check("upgrade: the folder is on the PATH once, the administrator's entry kept",
+          entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == edited,
+          path())
+    runs_by_name("upgrade")
 
-        status, out = wine("msiexec", "/x", newer, "/qn")
-        check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
-        check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
-        check("uninstall: only the administrator's entry is left", path() == edited,
-              "%r != %r" % (path(), edited))
-        count, listing = installed()
-        check("uninstall: no Morlent product is left", count == 0, listing[-600:])
+    status, out = wine("msiexec", "/x", newer, "/qn")
+    check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
+    check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
+    check("uninstall: only the administrator's entry is left", path() == edited,
+          "%r != %r" % (path(), edited))
+    count, listing = installed()
+    check("uninstall: no Morlent product is left", count == 0, listing[-600:])
 
-        status, out = wine("msiexec", "/i", installer, "INSTALLDIR=" + CUSTOM + "\\", "/qn")
-        check("custom folder: msiexec /i INSTALLDIR=... ends with 0", status == 0, out)
-        check("custom folder: the files are there", files_in(CUSTOM) == FILES,
-              str(files_in(CUSTOM)))
-        check("custom folder: it is on the PATH once", entries().count(CUSTOM) == 1, path())
-        runs_by_name("custom folder")
-        code = property_of(installer, "ProductCode")
-        status, out = wine("msiexec", "/x", code, "/qn")
-        check("custom folder: msiexec /x PRODUCT-CODE ends with 0", status == 0, out)
-        check("custom folder: the files are gone", not files_in(CUSTOM), str(files_in(CUSTOM)))
-        check("custom folder: only the administrator's entry is left", path() == edited,
-              "%r != %r" % (path(), edited))
-    finally:
-        subprocess.run([SERVER, "-k"], env=env, stderr=subprocess.DEVNULL)
-        subprocess.run([SERVER, "-w"], env=env, stderr=subprocess.DEVNULL)
-        shutil.rmtree(prefix, ignore_errors=True)
+    status, out = wine("msiexec", "/i", installer, "INSTALLDIR=" + CUSTOM + "\\", "/qn")
+    check("custom folder: msiexec /i INSTALLDIR=... ends with 0", status == 0, out)
+    check("custom folder: the files are there", files_in(CUSTOM) == FILES,
+          str(files_in(CUSTOM)))
+    check("custom folder: it is on the PATH once", entries().count(CUSTOM) == 1, path())
+    runs_by_name("custom folder")
+    code = property_of(installer, "ProductCode")
+    status, out = wine("msiexec", "/x", code, "/qn")
+    check("custom folder: msiexec /x PRODUCT-CODE ends with 0", status == 0, out)
+    check("custom folder: the files are gone", not files_in(CUSTOM), str(files_in(CUSTOM)))
+    check("custom folder: only the administrator's entry is left", path() == edited,
+          "%r != %r" % (path(), edited))
     return 1 if failures else 0
 
 

@@ -54,6 +54,7 @@ def typed_line(args):
     def typed(i, a):
         wrap = not quoted and (i == 2 or a == "" or " " in a or "\t" in a)
         return ' "%s"' % a if wrap else " " + a
+    options = ['"%s"' % o if o == "" or " " in o else o for o in options]
     return " ".join(["morlent"] + options) + "".join(typed(i, a) for i, a in enumerate(lookup))
 
 
