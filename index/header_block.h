@@ -77,8 +77,8 @@ enum class Verdict {
   CannotOpen,
   NotRegularFile,  // a directory, a device, a FIFO: never read
   CannotRead,
-  InUse,           // held by another program: opened without sharing, or locked
-  TooShort,        // fewer than 2048 bytes
+  InUse,     // held by another program: opened without sharing, or locked
+  TooShort,  // fewer than 2048 bytes
   SortOrderAbsent,
   NoBackwardLabel,  // the forward label differs and no label opens within reach before
   LabelsDiffer,
