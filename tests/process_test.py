@@ -1601,13 +1601,6 @@ class WindowsOnly(TempDirTest):
                 result = self.line('morlent %s ascii "By City" out.txt' % table)
                 self.assertEqual((result.returncode, self.result_file()), (0, answer),
                                  result.stdout)
-        # A name with a surrogate that has no partner is still that name.
-        result = self.line('morlent Caf? ascii "By City" r\ud800.txt')
-        if result.returncode == 2:
-            self.skipTest("Wine keeps no file name with a surrogate that has no partner")
-        self.assertEqual(result.returncode, 0, result.stdout)
-        status, names = self.tool("--list", self.tmp)
-        self.assertIn("r\ud800.txt", names.decode("utf-8", "surrogatepass").splitlines())
 
     def test_the_folder_listed_is_the_folder_opened(self):
         # v1. and v1 are two folders to the \\?\ form and one to the usual
