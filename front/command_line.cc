@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <vector>
 
 #include "front/help_text.h"
@@ -45,9 +46,13 @@ bool AsksForInformation(std::string_view word, bool windows) {
   return word == "--help" || word == "-h" || word == "--version" || (windows && word == "/?");
 }
 
-Action Refuse(Request& request, std::string message) {
+// The message is put together by appending its parts, one string built once.
+Action Refuse(Request& request, std::initializer_list<std::string_view> parts) {
   request.action = Action::BadOption;
-  request.message = "morlent: " + std::move(message);
+  request.message = "morlent: ";
+  for (std::string_view part : parts) {
+    request.message += part;
+  }
   return Action::BadOption;
 }
 
@@ -66,8 +71,7 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     return OptionWord::EndOfOptions;
   }
   if (AsksForInformation(word, windows)) {
-    Refuse(request,
-           "\"" + std::string(word) + "\" is an option only alone" + std::string(kSeeHelp));
+    Refuse(request, {"\"", word, "\" is an option only alone", kSeeHelp});
     return OptionWord::Refused;
   }
   if (word == kExplainOption) {
@@ -79,14 +83,13 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     bool separate = word == kCodePageOption;
     ++at;
     if (separate && at == words.size()) {
-      Refuse(request, "--codepage needs a code page: one of " + KnownCodePageList());
+      Refuse(request, {"--codepage needs a code page: one of ", KnownCodePageList()});
       return OptionWord::Refused;
     }
     std::string_view value = separate ? words[at++] : word.substr(kCodePagePrefix.size());
     request.options.codePage = KnownCodePageNumber(value);
     if (!request.options.codePage) {
-      Refuse(request,
-             "unknown code page \"" + std::string(value) + "\"; known: " + KnownCodePageList());
+      Refuse(request, {"unknown code page \"", value, "\"; known: ", KnownCodePageList()});
       return OptionWord::Refused;
     }
     return OptionWord::Taken;
@@ -97,10 +100,9 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     return OptionWord::NoOption;
   }
   if (word.starts_with(kExplainOption) && word[kExplainOption.size()] == '=') {
-    Refuse(request,
-           "--explain takes no value: \"" + std::string(word) + "\"" + std::string(kSeeHelp));
+    Refuse(request, {"--explain takes no value: \"", word, "\"", kSeeHelp});
   } else {
-    Refuse(request, "unknown option \"" + std::string(word) + "\"" + std::string(kSeeHelp));
+    Refuse(request, {"unknown option \"", word, "\"", kSeeHelp});
   }
   return OptionWord::Refused;
 }
