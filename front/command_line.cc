@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/help_text.h"
+#include "front/places.h"
 #include "front/print.h"
 #include "front/text.h"
 #include "platform/ascii.h"
@@ -346,7 +347,7 @@ bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& option
     case Action::Usage:
       break;
   }
-  StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), Place::UsageLine);
+  StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), kUsageLinePlace);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "front/command_line.h"
 #include "front/explain.h"
 #include "front/result.h"
+#include "index/places.h"
 #include "index/search.h"
 #include "platform/char_set.h"
 #include "platform/command_tail.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   // No line when the answer is unknown: ".X00" would pass for a lookup that
   // found no index file.
   if (found.unknownCode != 0) {
-    RunErrorStop(found.unknownCode, found.inUse ? Place::CandidateInUse : Place::ListingCutShort);
+    RunErrorStop(found.unknownCode, found.inUse ? kCandidateInUsePlace : kListingCutShortPlace);
   }
   WriteResult(found.extension, resultFile);
   EndRun(0);

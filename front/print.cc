@@ -1,5 +1,6 @@
 #include "front/print.h"
 
+#include "front/places.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
 
@@ -20,7 +21,7 @@ void PrintInformation(std::string_view text) {
   if (code == 0) {
     code = FlushText(out);
   }
-  StopOnFailure(code, Place::InformationText);
+  StopOnFailure(code, kInformationTextPlace);
 }
 
 }  // namespace morlent

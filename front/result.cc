@@ -1,5 +1,6 @@
 #include "front/result.h"
 
+#include "front/places.h"
 #include "index/header_block.h"
 #include "index/search.h"
 #include "platform/ascii.h"
@@ -27,7 +28,7 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
                     MatchesTableName(name, tableName) &&
                     SameFolder(std::string(parts.dir), tableDir);
   if (tableSized || tableNamed) {
-    RunErrorStop(kAccessDenied, Place::ResultCreate);
+    RunErrorStop(kAccessDenied, kResultCreatePlace);
   }
 }
 
@@ -35,14 +36,14 @@ void WriteResult(std::string_view extension, const std::string& resultFile) {
   TextFile file;
   TextFile* out = &StandardOutput();
   if (!resultFile.empty()) {
-    StopOnFailure(CreateText(file, resultFile), Place::ResultCreate);
+    StopOnFailure(CreateText(file, resultFile), kResultCreatePlace);
     out = &file;
   }
   StopOnFailure(WriteDosLine(*out, extension.empty() ? kNoIndexExtension : extension),
-                Place::ResultLineEnd);
+                kResultLineEndPlace);
   // Standard output is never closed; what it holds goes out at the end of the run.
   if (out == &file) {
-    StopOnFailure(CloseText(file), Place::ResultClose);
+    StopOnFailure(CloseText(file), kResultClosePlace);
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/byte_file.h"
 #include "platform/error_codes.h"
-#include "platform/run.h"
 
 namespace morlent {
 
@@ -48,14 +47,17 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
     got = ReadBytes(file, block);
   }
   int failure = TakeFailure(file);
-  StopOnFailure(CloseByteFile(file), Place::CandidateClose);
+  int closeFailure = CloseByteFile(file);
+  IndexFileJudgement judgement;
   if (failure != 0 && failure != kShortRead) {
-    return Rejected(FailureVerdict(failure, Verdict::CannotRead), failure);
+    judgement = Rejected(FailureVerdict(failure, Verdict::CannotRead), failure);
+  } else if (size < 0) {
+    judgement = Rejected(Verdict::NotRegularFile);
+  } else {
+    judgement = JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel, leadBytes);
   }
-  if (size < 0) {
-    return Rejected(Verdict::NotRegularFile);
-  }
-  return JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel, leadBytes);
+  judgement.closeFailure = closeFailure;
+  return judgement;
 }
 
 }  // namespace morlent

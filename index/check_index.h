@@ -16,8 +16,8 @@ Verdict FailureVerdict(int failure, Verdict otherwise);
 
 // Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened
-// or read, or is no regular file, is rejected quietly; a failing close stops
-// the run.
+// or read, or is no regular file, is rejected quietly; a failing close is
+// handed back (closeFailure), for the caller to stop the run.
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes = nullptr);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "index/check_index.h"
+#include "index/places.h"
 #include "platform/ascii.h"
 #include "platform/char_set.h"
 #include "platform/dir_search.h"
@@ -45,6 +46,7 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
       judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes);
+      StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
       step.judgement = &judgement;
     } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
       // Only a trace tells of other files, and only of regular ones.

@@ -16,19 +16,13 @@
 namespace morlent {
 
 // Where a strict step failed, printed as the place of a run-time error report
-// (high half, a colon, low half, in hexadecimal).
+// (high half, a colon, low half, in hexadecimal). The run's own steps are
+// named here; each layer above names the places of its own steps (high half
+// 2 for the front end, 3 for the index search) as Place values.
 enum class Place : std::uint32_t {
   StandardOutputFlush = 0x00010001,
   OutOfMemory = 0x00010002,       // memory ran out for the run, or in a quiet step
   OutOfDescriptors = 0x00010003,  // descriptors ran out in a quiet step
-  UsageLine = 0x00020001,
-  ResultCreate = 0x00020002,
-  ResultLineEnd = 0x00020003,
-  ResultClose = 0x00020004,
-  InformationText = 0x00020005,
-  CandidateClose = 0x00030001,
-  CandidateInUse = 0x00030002,   // none matched, and an index file was in use
-  ListingCutShort = 0x00030003,  // the listing failed once it had begun
 };
 
 inline constexpr int kInterruptStatus = 255;

@@ -6,9 +6,9 @@ namespace morlent {
 namespace {
 
 TEST(RunErrorReport, Format) {
-  EXPECT_EQ(FormatRunErrorReport(3, Place::ResultCreate).View(),
+  EXPECT_EQ(FormatRunErrorReport(3, Place{0x00020002}).View(),
             "Runtime error 003 at 0002:0002.\r\n");
-  EXPECT_EQ(FormatRunErrorReport(162, Place::CandidateClose).View(),
+  EXPECT_EQ(FormatRunErrorReport(162, Place{0x00030001}).View(),
             "Runtime error 162 at 0003:0001.\r\n");
 }
 

@@ -1,0 +1,13 @@
+// The places of the index search's steps that stop the run, as the run-time
+// error report prints them.
+#pragma once
+
+#include "platform/run.h"
+
+namespace morlent {
+
+inline constexpr Place kCandidateClosePlace{0x00030001};
+inline constexpr Place kCandidateInUsePlace{0x00030002};   // none matched, one was in use
+inline constexpr Place kListingCutShortPlace{0x00030003};  // the listing failed once begun
+
+}  // namespace morlent
