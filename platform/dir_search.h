@@ -52,9 +52,6 @@ class DirSearch {
   // of a table named by its short one.
   std::string_view TableName() const { return tableName_; }
 
-  // What the listing told of the entry found last; costs nothing.
-  EntryKind Kind() const { return kind_; }
-
   // The entry found last, to be opened where it was listed.
   ListedFile Listed() const;
 
