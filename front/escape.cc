@@ -7,13 +7,6 @@ namespace morlent {
 
 namespace {
 
-void AppendOctal(std::string& out, unsigned char byte) {
-  out += '\\';
-  out += static_cast<char>('0' + (byte >> 6));
-  out += static_cast<char>('0' + ((byte >> 3) & 7));
-  out += static_cast<char>('0' + (byte & 7));
-}
-
 // Whether the backslash at text[at] would read as the start of an escape.
 bool BackslashNeedsEscape(std::u32string_view text, std::size_t at) {
   if (kSystemDirSeparators.find('\\') == std::string_view::npos) {
@@ -30,13 +23,13 @@ std::string EscapeForTerminal(std::u32string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     char32_t c = text[at];
     if (c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF) {
-      AppendOctal(out, static_cast<unsigned char>(c - kKeptByteBase));
+      AppendOctalEscape(out, static_cast<unsigned char>(c - kKeptByteBase));
     } else if (c < 32 || c == 127 || (c == '\\' && BackslashNeedsEscape(text, at)) ||
                (c >= 0x80 && c <= 0x9F)) {
       std::string bytes;
       AppendUtf8(bytes, c);
       for (char b : bytes) {
-        AppendOctal(out, static_cast<unsigned char>(b));
+        AppendOctalEscape(out, static_cast<unsigned char>(b));
       }
     } else {
       AppendUtf8(out, c);

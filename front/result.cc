@@ -22,11 +22,10 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
   FileNameParts parts = SplitFileName(resultFile);
   std::string ext(parts.ext);
   UpperCaseAscii(ext);
-  std::string name(parts.name);
-  name += parts.ext;
-  bool tableNamed = (ext == ".DB" || IsCandidateExtension(ext)) &&
-                    MatchesTableName(name, tableName) &&
-                    SameFolder(std::string(parts.dir), tableDir);
+  bool tableNamed =
+      (ext == ".DB" || IsCandidateExtension(ext)) &&
+      MatchesTableName(std::string_view(resultFile).substr(parts.dir.size()), tableName) &&
+      SameFolder(std::string(parts.dir), tableDir);
   if (tableSized || tableNamed) {
     RunErrorStop(kAccessDenied, kResultCreatePlace);
   }

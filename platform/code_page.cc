@@ -24,7 +24,11 @@ std::string KnownCodePageList() {
   return list;
 }
 
-std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at) {
+namespace {
+
+// The one decoder of both: UTF-8 proper, or WTF-8, which also holds a
+// surrogate without its partner.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at, bool surrogates) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
   unsigned char lead = byte(at);
   if (lead < 0x80) {
@@ -44,11 +48,28 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at) {
   }
   constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (character < kShortest[length] || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
+      (!surrogates && character >= 0xD800 && character <= 0xDFFF)) {
     return std::nullopt;
   }
   at += length;
   return character;
+}
+
+}  // namespace
+
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at) {
+  return NextCodePoint(utf8, at, false);
+}
+
+std::optional<char32_t> NextWtf8(std::string_view wtf8, std::size_t& at) {
+  return NextCodePoint(wtf8, at, true);
+}
+
+void AppendOctalEscape(std::string& out, unsigned char byte) {
+  out += '\\';
+  out += static_cast<char>('0' + (byte >> 6));
+  out += static_cast<char>('0' + ((byte >> 3) & 7));
+  out += static_cast<char>('0' + (byte & 7));
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

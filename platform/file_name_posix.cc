@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/file_name.h"
 #include "platform/posix_call.h"
 
@@ -16,10 +17,7 @@ std::string SystemPath(std::string_view typed) {
   return path;
 }
 
-bool SameNameCharacter(char32_t a, char32_t b) {
-  auto fold = [](char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  return fold(a) == fold(b);
-}
+bool SameNameCharacter(char32_t a, char32_t b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
 
 PathLook LookAtPath(const std::string& path) {
   struct stat info {};

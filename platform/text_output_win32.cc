@@ -91,9 +91,9 @@ int WriteWhole(TextFile& file, std::string_view text) {
 }
 
 int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
-  std::wstring wide = WideFromUtf8(utf8);
   DWORD mode = 0;
   if (file.handle != kNoHandle && GetConsoleMode(AsHandle(file.handle), &mode)) {
+    std::wstring wide = WideFromUtf8(utf8);
     // The console (only a console has a mode): wide characters, so that
     // every letter shows as itself.
     while (!wide.empty()) {
@@ -127,11 +127,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
       continue;
     }
     for (char b : character) {
-      auto byte = static_cast<unsigned char>(b);
-      bytes += '\\';
-      bytes += static_cast<char>('0' + (byte >> 6));
-      bytes += static_cast<char>('0' + ((byte >> 3) & 7));
-      bytes += static_cast<char>('0' + (byte & 7));
+      AppendOctalEscape(bytes, static_cast<unsigned char>(b));
     }
   }
   return WriteUnbuffered(file, bytes);

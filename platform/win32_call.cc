@@ -15,31 +15,15 @@ std::wstring WideFromUtf8(std::string_view text) {
   std::wstring wide;
   wide.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80    ? 1
-                         : lead >= 0xF0 ? 4
-                         : lead >= 0xE0 ? 3
-                         : lead >= 0xC0 ? 2
-                                        : 0;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = length != 0 && at + length <= text.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      valid = (byte(at + i) & 0xC0) == 0x80;
-      point = point << 6 | (byte(at + i) & 0x3F);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || point < kShortest[length] || point > 0x10FFFF) {
+    std::optional<char32_t> point = NextWtf8(text, at);
+    if (!point) {
       wide += L'\uFFFD';  // no text of ours holds such bytes
       ++at;
-      continue;
-    }
-    at += length;
-    if (point >= 0x10000) {
-      wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
-      wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else if (*point >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((*point - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((*point - 0x10000) & 0x3FF));
     } else {
-      wide += static_cast<wchar_t>(point);
+      wide += static_cast<wchar_t>(*point);
     }
   }
   return wide;
