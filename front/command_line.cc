@@ -9,7 +9,6 @@
 #include "front/places.h"
 #include "front/print.h"
 #include "front/text.h"
-#include "platform/ascii.h"
 #include "platform/code_page.h"
 #include "platform/file_name.h"
 #include "platform/run.h"

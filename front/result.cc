@@ -3,7 +3,7 @@
 #include "front/places.h"
 #include "index/header_block.h"
 #include "index/search.h"
-#include "platform/ascii.h"
+#include "platform/code_page.h"
 #include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -17,7 +17,7 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
   if (resultFile.empty()) {
     return;  // standard output
   }
-  PathLook look = LookAtPath(resultFile);
+  PathLook look = LookAtSystemPath(resultFile);
   bool tableSized = look.regularFile && look.size >= static_cast<long long>(kHeaderBlockSize);
   FileNameParts parts = SplitFileName(resultFile);
   std::string ext(parts.ext);

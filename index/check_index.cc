@@ -27,36 +27,25 @@ Verdict FailureVerdict(int failure, Verdict otherwise) {
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes) {
-  ByteFile file;
-  if (!OpenListedFile(file, listed)) {
-    return Rejected(Verdict::NotRegularFile);
-  }
-  if (!IsOpen(file)) {
-    int failure = TakeFailure(file);
-    return Rejected(FailureVerdict(failure, Verdict::CannotOpen), failure);
-  }
-  // Only a regular file is read: another file could have been put in the
-  // listed one's place, and a read of a device takes data away from
-  // whoever else reads it.
-  long long size = RegularFileSize(file);
   std::array<unsigned char, kHeaderBlockSize> block{};
-  std::size_t got = 0;
-  if (size >= static_cast<long long>(kHeaderBlockSize)) {
-    // One read of the whole block answers as the fixed part, the move and
-    // the rest of the block read one after the other would.
-    got = ReadBytes(file, block);
-  }
-  int failure = TakeFailure(file);
-  int closeFailure = CloseByteFile(file);
+  HeaderBlockRead read = ReadHeaderBlock(listed, block);
   IndexFileJudgement judgement;
-  if (failure != 0 && failure != kShortRead) {
-    judgement = Rejected(FailureVerdict(failure, Verdict::CannotRead), failure);
-  } else if (size < 0) {
-    judgement = Rejected(Verdict::NotRegularFile);
-  } else {
-    judgement = JudgeHeaderBlock(std::span(block).first(got), sortOrder, indexLabel, leadBytes);
+  switch (read.outcome) {
+    case BlockRead::NotRegularFile:
+      judgement = Rejected(Verdict::NotRegularFile);
+      break;
+    case BlockRead::CannotOpen:
+      judgement = Rejected(FailureVerdict(read.failure, Verdict::CannotOpen), read.failure);
+      break;
+    case BlockRead::CannotRead:
+      judgement = Rejected(FailureVerdict(read.failure, Verdict::CannotRead), read.failure);
+      break;
+    case BlockRead::Read:
+      judgement =
+          JudgeHeaderBlock(std::span(block).first(read.got), sortOrder, indexLabel, leadBytes);
+      break;
   }
-  judgement.closeFailure = closeFailure;
+  judgement.closeFailure = read.closeFailure;
   return judgement;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "index/header_block.h"
-#include "platform/dir_search.h"
+#include "platform/system.h"
 
 namespace morlent {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/ascii.h"
+#include "platform/code_page.h"
 
 namespace morlent {
 

@@ -4,8 +4,8 @@
 
 #include "index/check_index.h"
 #include "index/places.h"
-#include "platform/ascii.h"
 #include "platform/char_set.h"
+#include "platform/code_page.h"
 #include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"

@@ -1,55 +1,73 @@
 #include "platform/byte_file.h"
 
-#include "platform/byte_file_system.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
-#include "platform/system_call.h"
 
 namespace morlent {
 
-bool IsOpen(const ByteFile& file) { return file.handle != kNoHandle; }
+namespace {
 
-void KeepFailure(ByteFile& file) {
-  file.pendingFailure = LastErrorCode(Direction::Reading);
-  StopIfOutOfResources(file.pendingFailure);
+// Each failure of a quiet step is kept, a later one replacing an earlier one.
+void Keep(int& pending, int code) {
+  if (code != 0) {
+    StopIfOutOfResources(code);
+    pending = code;
+  }
 }
 
-long long RegularFileSize(ByteFile& file) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return -1;
-  }
-  return OpenRegularFileSize(file);
-}
-
-int CloseByteFile(ByteFile& file) { return CloseSystemHandle(file.handle, Direction::Reading); }
-
-std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer) {
-  if (!IsOpen(file)) {
-    file.pendingFailure = kFileNotOpen;
-    return 0;
-  }
+// Reads until block is full or the file ends; fewer bytes than asked leave
+// kShortRead pending.
+std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pending) {
   std::size_t got = 0;
-  while (got < buffer.size()) {
-    long long n = ReadOnce(file, buffer.data() + got, buffer.size() - got);
-    if (n < 0) {
+  while (got < block.size()) {
+    std::size_t n = 0;
+    int code = ReadSome(handle, block.subspan(got), n);
+    CheckInterrupt();
+    if (code != 0) {
+      Keep(pending, code);
       return got;
     }
     if (n == 0) {
       break;
     }
-    got += static_cast<std::size_t>(n);
+    got += n;
   }
-  if (got < buffer.size()) {
-    file.pendingFailure = kShortRead;
+  if (got < block.size()) {
+    pending = kShortRead;
   }
   return got;
 }
 
-int TakeFailure(ByteFile& file) {
-  int code = file.pendingFailure;
-  file.pendingFailure = 0;
-  return code;
+}  // namespace
+
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block) {
+  HeaderBlockRead read;
+  SystemHandle handle = kNoHandle;
+  int opened = OpenListedFile(listed, handle);
+  CheckInterrupt();
+  if (opened == kNotRegularFile) {
+    return read;
+  }
+  if (opened != 0) {
+    Keep(read.failure, opened);
+    read.outcome = BlockRead::CannotOpen;
+    return read;
+  }
+  int pending = 0;
+  long long size = -1;
+  Keep(pending, SizeIfRegularFile(handle, size));
+  if (size >= static_cast<long long>(block.size())) {
+    read.got = ReadAll(handle, block, pending);
+  }
+  read.closeFailure = CloseSystemHandle(handle, Direction::Reading);
+  CheckInterrupt();
+  if (pending != 0 && pending != kShortRead) {
+    read.outcome = BlockRead::CannotRead;
+    read.failure = pending;
+  } else if (size >= 0) {
+    read.outcome = BlockRead::Read;
+  }
+  return read;
 }
 
 }  // namespace morlent

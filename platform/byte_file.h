@@ -1,48 +1,35 @@
-// Quiet, read-only byte access to candidate index files. A failing open or
-// read never stops the run: it leaves its code as the pending failure, a later
-// one replacing an earlier one, for the caller to take once.
+// The one read of a candidate index file: its header block, read only and
+// quietly. A failing open or read never stops the run (memory or
+// descriptors running out aside): it is handed back, for the file to be
+// passed over.
 #pragma once
 
 #include <cstddef>
 #include <span>
-#include <string>
 
-#include "platform/dir_search.h"
-#include "platform/handle.h"
+#include "platform/system.h"
 
 namespace morlent {
 
-struct ByteFile {
-  SystemHandle handle = kNoHandle;
-  int pendingFailure = 0;
+enum class BlockRead {
+  NotRegularFile,  // no regular file, now or when it was opened: never read
+  CannotOpen,
+  CannotRead,
+  Read,  // got bytes of the block came: none when the file is shorter
 };
 
-// Opens a listed file for reading only, where it was listed and by the exact
-// name the listing gave, and only when it is a regular file: opening a FIFO
-// or a device is already a side effect (a writer released, a tape rewound).
-// An entry listed as a regular file is opened without following a link; a
-// link put in its place since, and any other entry (a link, or one of a file
-// system that gives no types), is looked at first and opened only when it
-// leads to a regular file. False, with nothing opened, when the entry
-// is no regular file; otherwise a failure is left pending. The open never
-// blocks, so that a FIFO swapped in cannot hang the search.
-bool OpenListedFile(ByteFile& file, const ListedFile& listed);
+struct HeaderBlockRead {
+  BlockRead outcome = BlockRead::NotRegularFile;
+  int failure = 0;       // the code of the open or the read that failed
+  std::size_t got = 0;   // for Read
+  int closeFailure = 0;  // the close's code: a strict step, for the caller
+};
 
-bool IsOpen(const ByteFile& file);
-
-// The size of the open file when it is a regular file, -1 when it is anything
-// else (a directory, a device, a FIFO): such a file is never read, since
-// reading a device can take data from it.
-long long RegularFileSize(ByteFile& file);
-
-// Reads up to buffer.size() bytes from the current offset and returns how
-// many came; fewer than asked leaves 100 pending.
-std::size_t ReadBytes(ByteFile& file, std::span<unsigned char> buffer);
-
-// The pending failure code, which is then cleared.
-int TakeFailure(ByteFile& file);
-
-// Closes an open file; returns the error code for a strict test.
-int CloseByteFile(ByteFile& file);
+// Opens the listed file (OpenListedFile) and, when it is a regular file of
+// block.size() bytes or more, reads them into block in one go; a file that
+// shrank meanwhile gives fewer. Only a regular file is read: another file
+// could have been put in the listed one's place, and a read of a device
+// takes data away from whoever else reads it.
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block);
 
 }  // namespace morlent

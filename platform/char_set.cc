@@ -1,9 +1,11 @@
 #include "platform/char_set.h"
 
-#include "platform/char_set_system.h"
 #include "platform/code_page.h"
+#include "platform/system.h"
 
 namespace morlent {
+
+CharSet DefaultCharSet() { return {.codePage = SystemCodePage()}; }
 
 std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {
   if (set == kBytesAsTyped) {
@@ -11,6 +13,10 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) 
   }
   const CodePageTable* page = FindCodePage(set.codePage);
   return page != nullptr ? EncodeInCodePage(typed, *page) : SystemEncode(typed, set.codePage);
+}
+
+std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set) {
+  return kNamesAreText ? EncodeForHeader(listed, set) : std::string(listed);
 }
 
 const std::uint8_t* LeadBytesOf(CharSet set) {
@@ -22,8 +28,19 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   if (set == kBytesAsTyped) {
     return DecodeUtf8(bytes);
   }
-  const CodePageTable* page = FindCodePage(set.codePage);
-  return page != nullptr ? DecodeFromCodePage(bytes, *page) : SystemDecode(bytes, set.codePage);
+  if (const CodePageTable* page = FindCodePage(set.codePage)) {
+    return DecodeFromCodePage(bytes, *page);
+  }
+  if (std::optional<std::u32string> text = SystemDecode(bytes, set.codePage)) {
+    return *text;
+  }
+  // Not text of that page: every byte beyond ASCII is kept as a byte.
+  std::u32string text;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    text += byte < 0x80 ? char32_t{byte} : static_cast<char32_t>(kKeptByteBase + byte);
+  }
+  return text;
 }
 
 }  // namespace morlent

@@ -1,6 +1,7 @@
-// The code pages that index files were written in, DOS OEM and Windows ANSI,
-// by tables of the program's own (made at build time from Python's codecs,
-// so that every system converts alike), and UTF-8 text to and from them.
+// Text as every system handles it alike: the one case rule of the tool, the
+// code pages that index files were written in, DOS OEM and Windows ANSI, by
+// tables of the program's own (made at build time from Python's codecs, so
+// that every system converts alike), and UTF-8 text to and from them.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,24 @@
 #include <string_view>
 
 namespace morlent {
+
+// ASCII upper-casing, the one case rule of the tool: only "a" to "z" change;
+// every other byte, those above 127 included, stays as it is.
+constexpr char UpperCaseAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// The same rule for a character decoded from a name.
+constexpr char32_t UpperCaseAscii(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+inline void UpperCaseAscii(std::string& text) {
+  for (char& c : text) {
+    c = UpperCaseAscii(c);
+  }
+}
+
+// The number Windows gives UTF-8 among its code pages.
+inline constexpr int kUtf8CodePage = 65001;
 
 // A byte the page defines no character for.
 inline constexpr char16_t kUndefinedCharacter = 0xFFFF;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/system.h"
+
 namespace morlent {
 
 namespace {
@@ -9,6 +11,14 @@ namespace {
 bool IsWordByte(char c) { return static_cast<unsigned char>(c) > 32; }
 
 }  // namespace
+
+CommandLine TakeCommandLine(int argc, char** argv) {
+  if (std::optional<std::string> whole = SystemCommandLine()) {
+    return {.arguments = SplitCommandLine(*whole),
+            .tail = std::string(TailAfterProgramName(*whole))};
+  }
+  return {.arguments = {argv + (argc > 0 ? 1 : 0), argv + argc}, .tail = std::nullopt};
+}
 
 std::string_view SkipParameters(std::string_view tail, std::size_t count) {
   std::size_t pos = 0;

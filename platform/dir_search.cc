@@ -4,7 +4,6 @@
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
-#include "platform/system_call.h"
 
 namespace morlent {
 
@@ -17,6 +16,23 @@ char32_t NextNameCharacter(std::string_view text, std::size_t& at) {
     return *character;
   }
   return kKeptByteBase + static_cast<unsigned char>(text[at++]);
+}
+
+// A table named by the short name of its .db file (CUSTOM~1, as old batch
+// jobs still write it) is the table of the long name, since the listing
+// matches long names. The index files' own short names are no guide: a "~1"
+// is chosen per file, so CUSTOM~1.XG1 may belong to another table.
+std::string LongTableName(const std::string& dir, std::string_view tableName) {
+  std::string name(tableName);
+  if (name.find('~') == std::string::npos || name.find_first_of("*?") != std::string::npos) {
+    return name;
+  }
+  std::optional<std::string> longName = LongFileName(dir + name + ".db");
+  if (!longName || !EndsWithDb(*longName)) {
+    return name;  // no such .db file: the name is taken as typed
+  }
+  longName->resize(longName->size() - 3);
+  return *longName;
 }
 
 }  // namespace
@@ -46,39 +62,75 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   return at == name.size();
 }
 
-DirSearch::~DirSearch() { Close(); }
+DirSearch::~DirSearch() { CloseListing(handle_); }
 
-int DirSearch::Next() { return handle_ == kNoHandle ? kNoMoreFiles : Advance(kNoMoreFiles); }
-
-int DirSearch::ListingFailure() {
-  int code = LastErrorCode(Direction::Reading);
-  StopIfOutOfResources(code);
-  return code;
-}
-
-void DirSearch::Restart(const std::string& dir, std::string_view tableName) {
-  Close();
-  dir_ = dir;
+int DirSearch::First(const std::string& dir, std::string_view tableName) {
+  CloseListing(handle_);
+  // One folder, listed and opened alike.
+  dir_ = ListedFolder(dir);
+  tableName_ = LongTableName(dir, tableName);
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
-  began_ = false;
-  tableName_ = tableName;
+  ListingEntry entry;
+  int status = OpenListing(dir_, tableName_, handle_, entry);
+  CheckInterrupt();
+  began_ = status == 0;
+  return Advance(status, entry, kFileNotFound);
 }
 
-// No entry is current once the listing has ended.
-int DirSearch::Exhausted(int status) {
+int DirSearch::Next() {
+  if (handle_ == kNoHandle) {
+    return kNoMoreFiles;
+  }
+  ListingEntry entry;
+  int status = NextListingEntry(handle_, entry);
+  CheckInterrupt();
+  return Advance(status, entry, kNoMoreFiles);
+}
+
+int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
+  while (status == 0) {
+    if (Take(entry)) {
+      return 0;
+    }
+    status = NextListingEntry(handle_, entry);
+    CheckInterrupt();
+  }
+  // No entry is current once the listing has ended.
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
+  if (status == kNoMoreFiles) {
+    return noneStatus;
+  }
+  StopIfOutOfResources(status);
   return status;
 }
 
-bool DirSearch::Take(std::string_view name, EntryKind kind) {
-  if (!MatchesTableName(name, tableName_)) {
+bool DirSearch::Take(const ListingEntry& entry) {
+  if (entry.hidden || !MatchesTableName(entry.name, tableName_)) {
     return false;
   }
-  name_ = name;
-  kind_ = kind;
+  name_ = entry.name;
+  kind_ = entry.kind;
   return true;
+}
+
+ListedFile DirSearch::Listed() const {
+  return {.folder = ListingFolder(handle_), .dir = dir_, .name = name_, .kind = kind_};
+}
+
+EntryKind DirSearch::ResolveKind() const {
+  if (kind_ != EntryKind::Unknown) {
+    return kind_;
+  }
+  EntryKind kind = EntryKind::NotRegularFile;
+  int code = LookAtListed(Listed(), kind);
+  CheckInterrupt();
+  if (code != 0) {
+    StopIfOutOfResources(code);
+    return EntryKind::NotRegularFile;
+  }
+  return kind;
 }
 
 }  // namespace morlent

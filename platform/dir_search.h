@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handle.h"
+#include "platform/system.h"
 
 namespace morlent {
 
@@ -18,20 +18,6 @@ namespace morlent {
 // UTF-8 sequence, else one byte) or the end of the name, "*" for the rest
 // of it; neither stands for a dot.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);
-
-// What the listing tells of an entry. On POSIX links, and entries of file
-// systems that give no type, are Unknown until the system is asked; on
-// Windows every listed entry is a file, and what it leads to shows when it is
-// opened.
-enum class EntryKind { RegularFile, NotRegularFile, Unknown };
-
-// A file as the search listed it, for opening it where it was listed.
-struct ListedFile {
-  SystemHandle folder;    // the listed folder, where the system opens relative to one
-  std::string_view dir;   // the folder's system path, where it opens by path
-  std::string_view name;  // exactly as listed
-  EntryKind kind;         // what the listing told of it
-};
 
 class DirSearch {
  public:
@@ -66,20 +52,13 @@ class DirSearch {
   EntryKind ResolveKind() const;
 
  private:
-  int Advance(int noneStatus);
-  // Ends any search before and starts anew in dir for tableName.
-  void Restart(const std::string& dir, std::string_view tableName);
-  // Returns status with no entry current: the listing has ended.
-  int Exhausted(int status);
+  // Entries until one of the table's: 0, or status (the listing's code, or
+  // noneStatus at its end) with no entry current.
+  int Advance(int status, ListingEntry& entry, int noneStatus);
   // Takes the entry the system listed when it belongs to the table.
-  bool Take(std::string_view name, EntryKind kind);
-  void Close();
+  bool Take(const ListingEntry& entry);
 
-  // The code of the listing call that failed last; memory or descriptors
-  // running out stop the run.
-  static int ListingFailure();
-
-  SystemHandle handle_ = kNoHandle;  // the system's search
+  SystemHandle handle_ = kNoHandle;  // the system's listing
   std::string dir_;
   std::string tableName_;
   std::string name_;

@@ -1,5 +1,4 @@
-// Run-time error codes: the numbers the tool reports and exits with, and the
-// one table per system that turns a system error number into them.
+// Run-time error codes: the numbers the tool reports and exits with.
 #pragma once
 
 namespace morlent {
@@ -27,8 +26,7 @@ inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
-// The code for a failed system call: errno on POSIX, GetLastError() on
-// Windows; never 0 here.
-int ErrorCodeFor(int errnum, Direction direction);
+// The exit status of a run ended by a keyboard interrupt.
+inline constexpr int kInterruptStatus = 255;
 
 }  // namespace morlent

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/error_codes.h"
-#include "platform/run_system.h"
+#include "platform/system.h"
 #include "platform/text_output.h"
 
 namespace morlent {

@@ -25,11 +25,9 @@ enum class Place : std::uint32_t {
   OutOfDescriptors = 0x00010003,  // descriptors ran out in a quiet step
 };
 
-inline constexpr int kInterruptStatus = 255;
-
-// Takes over the keyboard interrupt for the run, makes a reader that has
-// gone or a size limit show as a failed write, never lets a device error
-// prompt the user, and stops the run with code 8 when memory runs out.
+// Takes the standard files and the system's handlers over for the run
+// (TakeOverSystemHandlers), and stops the run with code 8 when memory runs
+// out.
 void StartUp();
 
 // Ends the run at once, with exit status 255, when a keyboard interrupt has

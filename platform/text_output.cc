@@ -1,24 +1,79 @@
 #include "platform/text_output.h"
 
+#include <optional>
+
+#include "platform/char_set.h"
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
-#include "platform/system_call.h"
-#include "platform/text_output_system.h"
+#include "platform/run.h"
 
 namespace morlent {
 
 namespace {
 
-// Asked once per file.
+// Asked once per file. A file without a handle counts as a character
+// device: it holds nothing, so the failure shows at the step that wrote.
 FileKind KindOf(TextFile& file) {
   if (file.kind == FileKind::NotAskedYet) {
-    file.kind = AskFileKind(file);
+    file.kind = file.handle == kNoHandle ? FileKind::CharacterDevice : KindOfFile(file.handle);
   }
   return file.kind;
 }
 
 bool IsCharacterDevice(TextFile& file) { return KindOf(file) == FileKind::CharacterDevice; }
 
+// A write that stored nothing although it did not fail.
+constexpr int kNothingTaken = -1;
+
+// Writes all of text to the file's handle: 0, the error code of the write
+// that failed, or kNothingTaken.
+int WriteWhole(const TextFile& file, std::string_view text) {
+  while (!text.empty()) {
+    std::size_t written = 0;
+    int code = WriteSome(file.handle, text, written);
+    CheckInterrupt();
+    if (code != 0) {
+      return code;
+    }
+    if (written == 0) {
+      return kNothingTaken;
+    }
+    text.remove_prefix(written);
+  }
+  return 0;
+}
+
+const StandardHandles& TakenStandardHandles() {
+  static const StandardHandles handles = TakeStandardHandles();
+  return handles;
+}
+
 }  // namespace
+
+void TakeStandardFiles() {
+  (void)StandardOutput();
+  (void)StandardError();
+}
+
+TextFile& StandardOutput() {
+  static TextFile output{.handle = TakenStandardHandles().output};
+  return output;
+}
+
+TextFile& StandardError() {
+  static TextFile error{.handle = TakenStandardHandles().error};
+  return error;
+}
+
+int CreateText(TextFile& file, const std::string& path) {
+  SystemHandle handle = kNoHandle;
+  int code = CreateTextFile(path, handle);
+  CheckInterrupt();
+  if (code == 0) {
+    file = TextFile{.handle = handle};
+  }
+  return code;
+}
 
 int WriteText(TextFile& file, std::string_view text) {
   while (!text.empty()) {
@@ -78,9 +133,40 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
   return code;
 }
 
+int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
+  if (file.handle != kNoHandle) {
+    if (std::optional<int> code = WriteToConsole(file.handle, utf8)) {
+      CheckInterrupt();
+      return *code;
+    }
+  }
+  int page = PeoplesCodePage(codePage);
+  if (page == 0 || page == kUtf8CodePage) {
+    return WriteUnbuffered(file, utf8);
+  }
+  std::string bytes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t start = at;
+    if (!NextUtf8(utf8, at)) {
+      ++at;
+    }
+    std::string_view character = utf8.substr(start, at - start);
+    if (std::optional<std::string> written =
+            EncodeForHeader(character, CharSet{.codePage = page})) {
+      bytes += *written;
+      continue;
+    }
+    for (char b : character) {
+      AppendOctalEscape(bytes, static_cast<unsigned char>(b));
+    }
+  }
+  return WriteUnbuffered(file, bytes);
+}
+
 int CloseText(TextFile& file) {
   int code = FlushText(file);
   int closed = CloseSystemHandle(file.handle, Direction::Writing);
+  CheckInterrupt();
   return code != 0 ? code : closed;
 }
 

@@ -12,13 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handle.h"
+#include "platform/system.h"
 
 namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
-
-enum class FileKind { NotAskedYet, CharacterDevice, DiskFile, Other };
 
 struct TextFile {
   SystemHandle handle = kNoHandle;
@@ -75,9 +73,5 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage = 0);
 
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);
-
-// The end of a system line, for text for people (the help text, the
-// trace): LF on POSIX, CR LF on Windows.
-extern const std::string_view kSystemLineEnd;
 
 }  // namespace morlent

@@ -12,29 +12,39 @@
 namespace morlent {
 namespace {
 
-TEST(ByteFile, FailuresArePendingUntilTaken) {
+TEST(ReadHeaderBlock, TheBlockOrWhyNot) {
   std::string dir = ::testing::TempDir();
-  std::string path = dir + "morlent-byte-file";
-  std::ofstream(path, std::ios::binary) << "12345";
-  std::array<unsigned char, 8> buffer{};
-
-  DirSearch search;
-  ASSERT_EQ(search.First(dir, "morlent-byte-file"), 0);
-  ListedFile listed = search.Listed();
-  ByteFile file;
-  ASSERT_TRUE(OpenListedFile(file, listed));
-  ASSERT_TRUE(IsOpen(file));
-  EXPECT_EQ(ReadBytes(file, buffer), 5U);
-  EXPECT_EQ(TakeFailure(file), 100);  // fewer bytes than asked
-  EXPECT_EQ(TakeFailure(file), 0);    // taking it cleared it
-  EXPECT_EQ(CloseByteFile(file), 0);
-  std::remove(path.c_str());
-
-  ByteFile missing;
-  EXPECT_TRUE(OpenListedFile(missing, listed));  // might be a file: tried
-  EXPECT_FALSE(IsOpen(missing));
-  EXPECT_EQ(ReadBytes(missing, buffer), 0U);  // still attempted, and quiet
-  EXPECT_EQ(TakeFailure(missing), 103);       // the later failure replaces the open's
+  struct Case {
+    const char* name;
+    std::size_t length;  // written; none when 0
+    BlockRead outcome;
+    std::size_t got;
+  } cases[] = {
+      {"morlent-block.XG1", 2100, BlockRead::Read, 2048},
+      {"morlent-block.XG2", 2047, BlockRead::Read, 0},  // too short: never read
+      {"morlent-block.XG3", 0, BlockRead::CannotOpen, 0},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir + c.name;
+    if (c.length != 0) {
+      std::ofstream(path, std::ios::binary) << std::string(c.length, 'x');
+    }
+    DirSearch search;
+    search.First(dir, "morlent-block");
+    ListedFile listed = search.Listed();
+    listed.name = c.name;
+    listed.kind = EntryKind::RegularFile;
+    std::array<unsigned char, 2048> block{};
+    HeaderBlockRead read = ReadHeaderBlock(listed, block);
+    EXPECT_EQ(read.outcome, c.outcome) << c.name;
+    EXPECT_EQ(read.got, c.got) << c.name;
+    EXPECT_EQ(read.failure != 0, c.outcome == BlockRead::CannotOpen) << c.name;
+    EXPECT_EQ(read.closeFailure, 0) << c.name;
+    if (c.got != 0) {
+      EXPECT_EQ(block[2047], 'x');
+    }
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

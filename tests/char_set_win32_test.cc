@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/char_set.h"
-#include "platform/win32_call.h"
+#include "platform/system_win32.h"
 
 namespace morlent {
 namespace {

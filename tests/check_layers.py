@@ -1,10 +1,12 @@
 """Fails when a source file reaches the wrong way through the layers.
 
 platform/ is the bottom layer, index/ stands on it, front/ on both; no file
-includes a header of a layer above its own. Only the system-specific files of
-platform/ (*_posix.cc, *_win32.cc and the posix_call and win32_call helpers)
-include a system header; every other file includes only the C++ standard
-library and the project's own headers.
+includes a header of a layer above its own. Only the system files of
+platform/ (system_<system>*.cc, and the system_<system>.h they share)
+include a system header: one in angle brackets with a dot or a slash in its
+name (<unistd.h>, <sys/stat.h>, <windows.h>), where the C++ library's own
+have neither. Every other file includes only the C++ library and the
+project's own headers, and none includes a system file's shared header.
 """
 
 import pathlib
@@ -12,21 +14,16 @@ import re
 import sys
 
 LAYERS = {"platform": 0, "index": 1, "front": 2}
-STANDARD = set("""
-algorithm array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
-climits clocale cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar
-deque exception filesystem fstream functional initializer_list iomanip ios iosfwd iostream
-istream iterator limits list map memory new numeric optional ostream random ranges ratio
-set source_location span sstream stdexcept string string_view system_error tuple
-type_traits typeinfo unordered_map unordered_set utility variant vector csignal
-""".split())
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+SYSTEM_FILE = re.compile(r"system_[a-z0-9_]+\.(cc|h)")
 
 
-def may_touch_the_system(path):
-    stem = path.stem
-    return path.parent.name == "platform" and (
-        stem.endswith(("_posix", "_win32")) or stem in ("posix_call", "win32_call"))
+def is_system_file(path):
+    return path.parent.name == "platform" and SYSTEM_FILE.fullmatch(path.name) is not None
+
+
+def is_system_header(name):
+    return "." in name or "/" in name
 
 
 def faults(root):
@@ -41,10 +38,10 @@ def faults(root):
                         yield f"{where}, which is no header of the project's layers"
                     elif LAYERS[top] > rank:
                         yield f"{where}, a header of a layer above {layer}/"
-                    elif "_system.h" in name and top != layer:
-                        yield f"{where}, a header private to {top}/"
-                elif name not in STANDARD and not may_touch_the_system(path):
-                    yield f"{where}, a system header outside the system-specific files"
+                    elif is_system_file(pathlib.Path(name)) and not is_system_file(path):
+                        yield f"{where}, a header private to the system files"
+                elif is_system_header(name) and not is_system_file(path):
+                    yield f"{where}, a system header outside the system files"
 
 
 def main():

@@ -21,7 +21,8 @@ class LayerCheck(unittest.TestCase):
             ("index/search.cc", '#include "front/text.h"\n', "layer above"),
             ("front/text.cc", "#include <unistd.h>\n", "system header"),
             ("platform/dir_search.h", "#include <dirent.h>\n", "system header"),
-            ("front/result.cc", '#include "platform/run_system.h"\n', "private"),
+            ("platform/dir_search.cc", "#include <sys/stat.h>\n", "system header"),
+            ("front/result.cc", '#include "platform/system_win32.h"\n', "private"),
             ("index/search.cc", '#include "gtest/gtest.h"\n', "no header of the project"),
         ]
         for name, text, fault in cases:
@@ -32,9 +33,10 @@ class LayerCheck(unittest.TestCase):
     def test_sound_includes_pass(self):
         root = self.tree({
             "front/result.cc": '#include <string>\n#include "index/search.h"\n',
-            "platform/dir_search_posix.cc": "#include <dirent.h>\n",
-            "platform/win32_call.h": "#include <windows.h>\n",
-            "platform/run.cc": '#include "platform/run_system.h"\n',
+            "platform/system_posix.cc": "#include <dirent.h>\n#include <sys/stat.h>\n",
+            "platform/system_win32.h": "#include <windows.h>\n",
+            "platform/system_win32.cc": '#include "platform/system_win32.h"\n',
+            "platform/run.cc": '#include "platform/system.h"\n#include <cstdio>\n',
         })
         self.assertEqual(list(faults(root)), [])
 

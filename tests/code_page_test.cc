@@ -11,6 +11,12 @@
 namespace morlent {
 namespace {
 
+TEST(UpperCaseAscii, ChangesOnlyAsciiLetters) {
+  std::string text = "az AZ 09 {`@[ \xe9\xc9\xff";
+  UpperCaseAscii(text);
+  EXPECT_EQ(text, "AZ AZ 09 {`@[ \xe9\xc9\xff");
+}
+
 TEST(EncodeForHeader, TypedTextInEachCodePage) {
   struct Case {
     int page;

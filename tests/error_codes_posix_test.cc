@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/error_codes.h"
+#include "platform/system.h"
 
 namespace morlent {
 namespace {

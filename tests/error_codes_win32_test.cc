@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/error_codes.h"
-#include "platform/win32_call.h"
+#include "platform/system.h"
+#include "platform/system_win32.h"
 
 namespace morlent {
 namespace {

@@ -19,7 +19,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/win32_call.h"
+#include "platform/system_win32.h"
 
 namespace {
 

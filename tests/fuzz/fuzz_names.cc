@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "index/search.h"
-#include "platform/ascii.h"
+#include "platform/code_page.h"
 #include "platform/dir_search.h"
 #include "platform/file_name.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "front/command_line.h"
-#include "platform/ascii.h"
+#include "platform/code_page.h"
 #include "platform/command_tail.h"
 
 using namespace morlent;

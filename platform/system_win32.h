@@ -1,6 +1,6 @@
-// The helpers every Windows platform file uses around its system calls: the
-// shared ones of system_call.h, the conversions between the run's UTF-8 text
-// and the wide calls, and long paths.
+// What the Windows files of the program share beyond system.h: the
+// conversions between the run's UTF-8 text and the wide calls, and the
+// paths those calls take. Only those files and their tests include it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handle.h"
-#include "platform/system_call.h"
+#include "platform/system.h"
 
 namespace morlent {
 

@@ -1,4 +1,4 @@
-#include "platform/win32_call.h"
+#include "platform/system_win32.h"
 
 #include <gtest/gtest.h>
 

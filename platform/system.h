@@ -1,0 +1,215 @@
+// What each system gives the program: every primitive that platform/'s
+// shared services stand on, and so all that a port must provide. Each
+// system implements them in its own file (system_posix.cc, system_win32.cc);
+// no other file includes a system header.
+//
+// A call that can wait (opening, reading, writing, listing, closing) is
+// made again when a signal interrupted it, unless a keyboard interrupt has
+// come in: then it returns at once, and its caller ends the run
+// (CheckInterrupt). Codes are the run's own (error_codes.h), 0 for success.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/error_codes.h"
+
+namespace morlent {
+
+// An open file or a listing: a descriptor or a DIR on POSIX, a HANDLE on
+// Windows, held in one integer type so that the records above need no
+// system header.
+using SystemHandle = std::intptr_t;
+inline constexpr SystemHandle kNoHandle = -1;  // also Windows' invalid handle
+
+// ---- Names and text
+
+// The bytes that end a directory in a path as typed: "/" and "\" on Linux,
+// where batch jobs from DOS still write "\"; those and ":" on Windows.
+extern const std::string_view kTypedDirSeparators;
+
+// The bytes that end a directory in a system path: "/" on Linux, where any
+// other byte may stand in a name; "\", "/" and ":" on Windows. The first
+// is the one a typed separator becomes.
+extern const std::string_view kSystemDirSeparators;
+
+// The end of a system line, for text for people (the help text, the
+// trace): LF on POSIX, CR LF on Windows.
+extern const std::string_view kSystemLineEnd;
+
+// Whether the system keeps names as text that can be written in a code page
+// (Windows), rather than as the bytes on disk (Linux).
+extern const bool kNamesAreText;
+
+// Whether two characters of file names are the same to the system's names:
+// ASCII letter case ignored on Linux; on Windows letter case ignored as the
+// file system ignores it (CAFÉ is Café). A byte kept apart (kKeptByteBase
+// plus the byte) is only itself.
+bool SameNameCharacter(char32_t a, char32_t b);
+
+// The code page typed text is compared in when none is named: 0, the bytes
+// as typed, on Linux; on Windows the console's input code page (what chcp
+// set, the one cmd read the batch file in) when the run has a console, else
+// the OEM code page.
+int SystemCodePage();
+
+// utf8 written in the system's own code page codePage; none when the system
+// has no such page or the page lacks a character (no best fit, no default
+// character stands in for one).
+std::optional<std::string> SystemEncode(std::string_view utf8, int codePage);
+
+// bytes read in the system's own code page codePage; none when the system
+// has no such page or they are no text of it.
+std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage);
+
+// The code page text for people goes out in to a file or a pipe: on Windows
+// the console's output page when the run has a console (as cmd's "type"
+// shows it), else lookupPage; on POSIX 0, UTF-8 as it is.
+int PeoplesCodePage(int lookupPage);
+
+// ---- The run
+
+// The whole command line in UTF-8 where the system hands one over
+// (Windows); none where it hands over arguments already split (POSIX).
+std::optional<std::string> SystemCommandLine();
+
+// The code for a failed system call: errno on POSIX, GetLastError() on
+// Windows; never 0 here. Only EIO depends on direction.
+int ErrorCodeFor(int errnum, Direction direction);
+
+// Takes over the keyboard interrupt, makes a reader that has gone or a
+// size limit show as a failed write, never lets a device error prompt the
+// user.
+void TakeOverSystemHandlers();
+
+// Whether a keyboard interrupt has come in.
+bool InterruptArrived();
+
+// Ends the process at once. What TakeOverSystemHandlers took is given back
+// first where it would outlive the process (the Windows error mode); a
+// POSIX signal handler ends with the process.
+[[noreturn]] void ExitProcessNow(int status);
+
+// ---- Files
+
+// The standard files as the run found them: one closed at start is
+// kNoHandle, so that the failure shows at the step that writes (on POSIX a
+// closed 0, 1 or 2 is also opened on /dev/null, so that no file the run
+// opens takes its number). Asked once.
+struct StandardHandles {
+  SystemHandle output = kNoHandle;
+  SystemHandle error = kNoHandle;
+};
+StandardHandles TakeStandardHandles();
+
+enum class FileKind { NotAskedYet, CharacterDevice, DiskFile, Other };
+
+// What the open file handle is.
+FileKind KindOfFile(SystemHandle handle);
+
+// Creates the file at path, a system path, or empties an existing one, for
+// writing. A FIFO blocks here until it has a reader.
+int CreateTextFile(const std::string& path, SystemHandle& handle);
+
+// One write of up to text.size() bytes; written tells how many it took.
+int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
+
+// Writes utf8 to handle when it is a console, as wide characters so that
+// every letter shows as itself; none when it is no console (and on POSIX,
+// where a terminal takes the UTF-8 bytes as they are).
+std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
+
+// Closes handle once and leaves no handle in its place: 0, or the code of
+// the failure in direction. A close is never tried again, since the handle
+// is given up whatever it returns.
+int CloseSystemHandle(SystemHandle& handle, Direction direction);
+
+// What a system path leads to, links followed, seen without opening it (a
+// FIFO or a device is never touched).
+struct PathLook {
+  bool regularFile = false;  // it exists and is a regular file
+  long long size = 0;        // of that file
+};
+int LookAtPath(const std::string& path, PathLook& look);
+
+// Whether two folders, system paths (the current directory when empty),
+// are one folder however each is spelt; false when either cannot be seen.
+bool SameFolder(const std::string& a, const std::string& b);
+
+// ---- Listing a folder
+
+// What the listing tells of an entry. On POSIX links, and entries of file
+// systems that give no type, are Unknown until the system is asked; on
+// Windows every listed entry is a file, and what it leads to shows when it
+// is opened.
+enum class EntryKind { RegularFile, NotRegularFile, Unknown };
+
+struct ListingEntry {
+  std::string name;  // bare, as a system path component
+  EntryKind kind = EntryKind::NotRegularFile;
+  bool hidden = false;  // never listed: a dot name on POSIX; on Windows a
+                        // directory, a hidden or a system file, as DOS's
+                        // archive mask had it
+};
+
+// A file as the search listed it, for opening it where it was listed.
+struct ListedFile {
+  SystemHandle folder;    // the listed folder, where the system opens relative to one
+  std::string_view dir;   // the folder's system path, where it opens by path
+  std::string_view name;  // exactly as listed
+  EntryKind kind;         // what the listing told of it
+};
+
+// The folder dir (the current directory when empty) as the system lists
+// it and opens its files: on Windows one absolute path, so that the folder
+// that is listed is the one whose files are opened; on POSIX dir itself.
+std::string ListedFolder(const std::string& dir);
+
+// The long name of the file at path when path names it by its short one
+// (Windows); none when there is no such file, or on POSIX.
+std::optional<std::string> LongFileName(const std::string& path);
+
+// Starts listing folder and gives its first entry; kFileNotFound when it
+// has none. The system may leave out entries that cannot be files of
+// tableName (Windows asks for TABLE.* when the name has no wildcard); every
+// entry is still judged by the table's name rule.
+int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
+                ListingEntry& first);
+
+// The next entry; kNoMoreFiles after the last.
+int NextListingEntry(SystemHandle listing, ListingEntry& entry);
+
+void CloseListing(SystemHandle& listing);
+
+// The folder of a listing, to open its entries relative to it; kNoHandle
+// where files are opened by path (Windows).
+SystemHandle ListingFolder(SystemHandle listing);
+
+// What a listed entry of Unknown kind is, a link followed (POSIX; Windows
+// lists none).
+int LookAtListed(const ListedFile& listed, EntryKind& kind);
+
+// Opens a listed file for reading only, where it was listed and by the
+// exact name the listing gave, and only when it is a regular file: opening
+// a FIFO or a device is already a side effect (a writer released, a tape
+// rewound). An entry listed as a regular file is opened without following
+// a link; a link put in its place since, and an entry of Unknown kind, is
+// looked at first and opened only when it leads to a regular file. The open
+// never blocks, so that a FIFO swapped in cannot hang the search; others may
+// go on reading, writing or renaming the file meanwhile. kNotRegularFile,
+// with nothing opened, when the entry is no regular file.
+inline constexpr int kNotRegularFile = -1;
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle);
+
+// The size of the open file when it is a regular file, -1 when it is
+// anything else (a directory, a device, a FIFO).
+int SizeIfRegularFile(SystemHandle handle, long long& size);
+
+// One read of up to buffer.size() bytes; got is 0 at the end of the file.
+int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);
+
+}  // namespace morlent

@@ -1,0 +1,341 @@
+// The program's primitives on Linux and other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+#include "platform/code_page.h"
+#include "platform/system.h"
+
+namespace morlent {
+
+const std::string_view kTypedDirSeparators = "/\\";
+const std::string_view kSystemDirSeparators = "/";
+const std::string_view kSystemLineEnd = "\n";
+const bool kNamesAreText = false;
+
+namespace {
+
+volatile std::sig_atomic_t interruptPending = 0;
+
+extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
+
+// Runs a system call, again after EINTR, unless a keyboard interrupt has
+// come in. failed is what the call returns when it fails: -1, or a null
+// pointer.
+template <class Call, class Result = decltype(std::declval<Call>()())>
+Result RetryOnInterrupt(Call call, Result failed = Result(-1)) {
+  for (;;) {
+    Result result = call();
+    if (result == failed && errno == EINTR && !InterruptArrived()) {
+      continue;
+    }
+    return result;
+  }
+}
+
+int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
+
+struct ErrnoCode {
+  int errnum;
+  int code;
+};
+
+// EIO is not here: it depends on the direction of the transfer.
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, kPathNotFound},     {ENOTDIR, kPathNotFound},    {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},      {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},
+    {EACCES, kAccessDenied},     {EPERM, kAccessDenied},      {EISDIR, kAccessDenied},
+    {ETXTBSY, kAccessDenied},    {EBADF, kInvalidHandle},     {ENOMEM, kOutOfMemory},
+    {ENOSPC, kDiskWriteError},   {EDQUOT, kDiskWriteError},   {EFBIG, kDiskWriteError},
+    {EROFS, kWriteProtected},    {ENXIO, kDriveNotReady},     {ENODEV, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady}, {EPIPE, kWriteFault},  // the reader of a pipe has gone
+};
+
+// A descriptor closed at start is opened on /dev/null, so that no file the
+// run opens can take its number; true when it was closed.
+bool ReopenIfClosed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+    return false;
+  }
+  // Opening returns the lowest free descriptor, which is fd itself: the
+  // descriptors below it are open already.
+  (void)open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  return true;
+}
+
+// The listing is kept as a handle, so that the record needs no system header.
+DIR* Listing(SystemHandle handle) {
+  return reinterpret_cast<DIR*>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
+EntryKind KindOf(const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return EntryKind::RegularFile;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return EntryKind::Unknown;
+    default:
+      return EntryKind::NotRegularFile;
+  }
+}
+
+// The code of a failed look, and what the look saw.
+int Look(int folder, const char* name, struct stat& info) {
+  return RetryOnInterrupt([&] { return fstatat(folder, name, &info, 0); }) == -1
+             ? ErrorCode(Direction::Reading)
+             : 0;
+}
+
+}  // namespace
+
+// ---- Names and text
+
+bool SameNameCharacter(char32_t a, char32_t b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
+
+int SystemCodePage() { return 0; }
+
+// Linux has no code page of its own: only the program's tables name one.
+std::optional<std::string> SystemEncode(std::string_view /*utf8*/, int /*codePage*/) {
+  return std::nullopt;
+}
+std::optional<std::u32string> SystemDecode(std::string_view /*bytes*/, int /*codePage*/) {
+  return std::nullopt;
+}
+
+int PeoplesCodePage(int /*lookupPage*/) { return 0; }
+
+// ---- The run
+
+// A shell has split the line and removed its quotes already.
+std::optional<std::string> SystemCommandLine() { return std::nullopt; }
+
+int ErrorCodeFor(int errnum, Direction direction) {
+  if (errnum == EIO) {
+    return direction == Direction::Writing ? kWriteFault : kReadFault;
+  }
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.errnum == errnum) {
+      return entry.code;
+    }
+  }
+  return kGeneralFailure;
+}
+
+void TakeOverSystemHandlers() {
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  // A background job has SIGINT ignored; it stays so.
+  if (current.sa_handler != SIG_IGN) {
+    struct sigaction take {};
+    take.sa_handler = OnInterrupt;
+    sigemptyset(&take.sa_mask);
+    take.sa_flags = 0;  // no SA_RESTART: a blocked open must return
+    sigaction(SIGINT, &take, nullptr);
+  }
+  // A file-size limit or a reader that has gone then shows as a failed
+  // write, not a killed run.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool InterruptArrived() { return interruptPending != 0; }
+
+// The handlers taken over need no giving back: they end with the process.
+void ExitProcessNow(int status) { _exit(status); }
+
+// ---- Files
+
+StandardHandles TakeStandardHandles() {
+  StandardHandles handles{.output = STDOUT_FILENO, .error = STDERR_FILENO};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (ReopenIfClosed(fd) && fd == STDOUT_FILENO) {
+      handles.output = kNoHandle;
+    }
+  }
+  return handles;
+}
+
+FileKind KindOfFile(SystemHandle handle) {
+  struct stat info {};
+  if (fstat(static_cast<int>(handle), &info) != 0) {
+    return FileKind::Other;
+  }
+  return S_ISCHR(info.st_mode)   ? FileKind::CharacterDevice
+         : S_ISREG(info.st_mode) ? FileKind::DiskFile
+                                 : FileKind::Other;
+}
+
+int CreateTextFile(const std::string& path, SystemHandle& handle) {
+  int fd = RetryOnInterrupt([&] {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  });
+  if (fd == -1) {
+    return ErrorCode(Direction::Writing);
+  }
+  handle = fd;
+  return 0;
+}
+
+int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
+  ssize_t n =
+      RetryOnInterrupt([&] { return write(static_cast<int>(handle), text.data(), text.size()); });
+  if (n == -1) {
+    return ErrorCode(Direction::Writing);
+  }
+  written = static_cast<std::size_t>(n);
+  return 0;
+}
+
+std::optional<int> WriteToConsole(SystemHandle /*handle*/, std::string_view /*utf8*/) {
+  return std::nullopt;
+}
+
+int CloseSystemHandle(SystemHandle& handle, Direction direction) {
+  int result = close(static_cast<int>(handle));
+  handle = kNoHandle;
+  // EINTR is no failure: the descriptor is closed all the same.
+  return result == -1 && errno != EINTR ? ErrorCode(direction) : 0;
+}
+
+int LookAtPath(const std::string& path, PathLook& look) {
+  struct stat info {};
+  if (RetryOnInterrupt([&] { return stat(path.c_str(), &info); }) == -1) {
+    return ErrorCode(Direction::Writing);
+  }
+  look = {.regularFile = S_ISREG(info.st_mode), .size = static_cast<long long>(info.st_size)};
+  return 0;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  auto look = [](const std::string& dir, struct stat& info) {
+    return RetryOnInterrupt([&] { return stat(dir.empty() ? "." : dir.c_str(), &info); }) == 0;
+  };
+  return look(a, first) && look(b, second) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// ---- Listing a folder
+
+std::string ListedFolder(const std::string& dir) { return dir; }
+
+std::optional<std::string> LongFileName(const std::string& /*path*/) { return std::nullopt; }
+
+int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
+                ListingEntry& first) {
+  // opendir opens without blocking and closes on exec, as the search wants,
+  // and with fewer calls than open and fdopendir.
+  DIR* opened = RetryOnInterrupt([&] { return opendir(folder.empty() ? "." : folder.c_str()); },
+                                 static_cast<DIR*>(nullptr));
+  if (opened == nullptr) {
+    return ErrorCode(Direction::Reading);
+  }
+  listing = reinterpret_cast<SystemHandle>(opened);
+  int status = NextListingEntry(listing, first);
+  if (status != 0) {
+    int saved = errno;
+    CloseListing(listing);
+    errno = saved;
+  }
+  return status == kNoMoreFiles ? kFileNotFound : status;
+}
+
+int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
+  for (;;) {
+    errno = 0;
+    dirent* found = readdir(Listing(listing));
+    if (found == nullptr && errno == EINTR && !InterruptArrived()) {
+      continue;  // the listing goes on where it was, never ends here
+    }
+    if (found == nullptr) {
+      return errno != 0 ? ErrorCode(Direction::Reading) : kNoMoreFiles;
+    }
+    entry.name = found->d_name;
+    entry.kind = KindOf(*found);
+    entry.hidden = entry.name.front() == '.';
+    return 0;
+  }
+}
+
+void CloseListing(SystemHandle& listing) {
+  if (listing != kNoHandle) {
+    closedir(Listing(listing));
+    listing = kNoHandle;
+  }
+}
+
+SystemHandle ListingFolder(SystemHandle listing) {
+  return listing == kNoHandle ? kNoHandle : dirfd(Listing(listing));
+}
+
+int LookAtListed(const ListedFile& listed, EntryKind& kind) {
+  struct stat info {};
+  std::string name(listed.name);
+  if (int code = Look(static_cast<int>(listed.folder), name.c_str(), info); code != 0) {
+    return code;
+  }
+  kind = S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::NotRegularFile;
+  return 0;
+}
+
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
+  handle = kNoHandle;
+  if (listed.kind == EntryKind::NotRegularFile) {
+    return kNotRegularFile;
+  }
+  auto folder = static_cast<int>(listed.folder);
+  std::string name(listed.name);
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = -1;
+  if (listed.kind == EntryKind::RegularFile) {
+    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags | O_NOFOLLOW); });
+  }
+  // A link, or a listed file replaced by one since (an index rebuilt and
+  // moved into place as a link): looked at, and opened only when it leads
+  // to a regular file. What is put in its place between the look and the
+  // open is still never read.
+  if (fd == -1 && (listed.kind == EntryKind::Unknown || errno == ELOOP)) {
+    struct stat info {};
+    if (int code = Look(folder, name.c_str(), info); code != 0) {
+      return code;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return kNotRegularFile;
+    }
+    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
+  }
+  if (fd == -1) {
+    return ErrorCode(Direction::Reading);
+  }
+  handle = fd;
+  return 0;
+}
+
+int SizeIfRegularFile(SystemHandle handle, long long& size) {
+  struct stat info {};
+  if (fstat(static_cast<int>(handle), &info) == -1) {
+    return ErrorCode(Direction::Reading);
+  }
+  size = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
+  return 0;
+}
+
+int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
+  ssize_t n = RetryOnInterrupt(
+      [&] { return read(static_cast<int>(handle), buffer.data(), buffer.size()); });
+  if (n == -1) {
+    return ErrorCode(Direction::Reading);
+  }
+  got = static_cast<std::size_t>(n);
+  return 0;
+}
+
+}  // namespace morlent

@@ -1,0 +1,299 @@
+// The program's primitives on Windows for the run, its files and the
+// listing of a folder.
+#include "platform/system_win32.h"
+
+namespace morlent {
+
+namespace {
+
+volatile LONG interruptPending = 0;
+HANDLE mainThread = nullptr;
+UINT savedErrorMode = 0;
+bool handlerTaken = false;
+
+// How long the run has, after Ctrl-C, to end itself at its next step before
+// the handler ends it.
+constexpr DWORD kInterruptGraceMs = 1000;
+
+// Runs on a thread of its own: marks the interrupt, wakes the main thread
+// from a call that blocks, and ends the run if it has not ended by then.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    return FALSE;
+  }
+  InterlockedExchange(&interruptPending, 1);
+  if (mainThread != nullptr) {
+    CancelSynchronousIo(mainThread);
+  }
+  Sleep(kInterruptGraceMs);
+  ExitProcess(kInterruptStatus);
+}
+
+int LastErrorCode(Direction direction) {
+  return ErrorCodeFor(static_cast<int>(GetLastError()), direction);
+}
+
+// A standard handle the process was started without is no handle: the
+// failure then shows at the step that writes, as on a closed descriptor.
+SystemHandle StandardHandle(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    return kNoHandle;
+  }
+  SetLastError(NO_ERROR);
+  if (GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+    return kNoHandle;
+  }
+  return FromHandle(handle);
+}
+
+// The entries a DOS search with the archive mask never lists.
+constexpr DWORD kNeverListed =
+    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+void TakeEntry(const WIN32_FIND_DATAW& found, ListingEntry& entry) {
+  entry.name = Utf8FromWide(found.cFileName);
+  entry.kind = EntryKind::RegularFile;
+  entry.hidden = (found.dwFileAttributes & kNeverListed) != 0;
+}
+
+// The standard information needs no volume information, which costs far
+// more than the read itself on some systems.
+bool StandardInfo(HANDLE handle, FILE_STANDARD_INFO& info) {
+  return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) != FALSE;
+}
+
+}  // namespace
+
+// ---- The run
+
+// Windows keeps the DOS error codes below 256, the critical errors among
+// them; the transfer's direction plays no part.
+int ErrorCodeFor(int errnum, Direction /*direction*/) {
+  constexpr int kFirstCritical = ERROR_WRITE_PROTECT;  // 19
+  constexpr int kLastCritical = 31;                    // general failure
+  if (errnum >= kFirstCritical && errnum <= kLastCritical) {
+    return kWriteProtected + (errnum - kFirstCritical);
+  }
+  if (errnum == ERROR_DISK_FULL || errnum == ERROR_HANDLE_DISK_FULL) {
+    return kDiskWriteError;
+  }
+  if (errnum == ERROR_OUTOFMEMORY) {
+    return kOutOfMemory;
+  }
+  if (errnum > 0 && errnum < 256) {
+    return errnum;
+  }
+  return kGeneralFailure;
+}
+
+void TakeOverSystemHandlers() {
+  // A drive that is not ready fails the call instead of asking the user.
+  savedErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  handlerTaken = SetConsoleCtrlHandler(OnConsoleControl, TRUE) != FALSE;
+}
+
+bool InterruptArrived() { return interruptPending != 0; }
+
+void ExitProcessNow(int status) {
+  if (handlerTaken) {
+    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    handlerTaken = false;
+  }
+  SetErrorMode(savedErrorMode);
+  ExitProcess(static_cast<UINT>(status));
+}
+
+// ---- Files
+
+StandardHandles TakeStandardHandles() {
+  return {.output = StandardHandle(STD_OUTPUT_HANDLE), .error = StandardHandle(STD_ERROR_HANDLE)};
+}
+
+FileKind KindOfFile(SystemHandle handle) {
+  switch (GetFileType(AsHandle(handle))) {
+    case FILE_TYPE_CHAR:
+      return FileKind::CharacterDevice;
+    case FILE_TYPE_DISK:
+      return FileKind::DiskFile;
+    default:
+      return FileKind::Other;
+  }
+}
+
+int CreateTextFile(const std::string& path, SystemHandle& handle) {
+  // Opened and then emptied rather than created anew, so that an existing
+  // file keeps its attributes, as when DOS empties it.
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return LastErrorCode(Direction::Writing);
+  }
+  handle = FromHandle(file);
+  // An interrupt that came while the open waited ends the run before the
+  // file is emptied.
+  if (!InterruptArrived() && GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
+    int code = LastErrorCode(Direction::Writing);
+    ::CloseHandle(file);
+    handle = kNoHandle;
+    return code;
+  }
+  return 0;
+}
+
+int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
+  DWORD n = 0;
+  if (!WriteFile(AsHandle(handle), text.data(), static_cast<DWORD>(text.size()), &n, nullptr)) {
+    return LastErrorCode(Direction::Writing);
+  }
+  written = n;
+  return 0;
+}
+
+std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
+  // Only a console has a mode.
+  DWORD mode = 0;
+  if (!GetConsoleMode(AsHandle(handle), &mode)) {
+    return std::nullopt;
+  }
+  std::wstring wide = WideFromUtf8(utf8);
+  while (!wide.empty()) {
+    DWORD n = 0;
+    if (!WriteConsoleW(AsHandle(handle), wide.data(), static_cast<DWORD>(wide.size()), &n,
+                       nullptr)) {
+      return LastErrorCode(Direction::Writing);
+    }
+    if (n == 0) {
+      break;
+    }
+    wide.erase(0, n);
+  }
+  return 0;
+}
+
+int CloseSystemHandle(SystemHandle& handle, Direction direction) {
+  BOOL closed = ::CloseHandle(AsHandle(handle));
+  handle = kNoHandle;
+  return closed ? 0 : LastErrorCode(direction);
+}
+
+int LookAtPath(const std::string& path, PathLook& look) {
+  // The attributes come without an open, so a device name (COM1, a pipe)
+  // is never opened by the look. A link is followed by an open that asks
+  // for no access at all, the way to its target's size.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  std::wstring wide = WidePath(path);
+  look = {};
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    return LastErrorCode(Direction::Writing);
+  }
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 0;
+  }
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    auto size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    look = {.regularFile = true, .size = size};
+    return 0;
+  }
+  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return 0;  // a link that leads nowhere
+  }
+  FILE_STANDARD_INFO info{};
+  if (GetFileType(file) == FILE_TYPE_DISK && StandardInfo(file, info) && !info.Directory) {
+    look = {.regularFile = true, .size = info.EndOfFile.QuadPart};
+  }
+  ::CloseHandle(file);
+  return 0;
+}
+
+// ---- Listing a folder
+
+int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
+                ListingEntry& first) {
+  // The table's entries, in the file system's own order: the system picks
+  // out TABLE.* (short names among them, which the table's rule then
+  // filters out, as it does every entry), or every entry for a table name
+  // with a wildcard.
+  bool plain = tableName.find_first_of("*?<>\"") == std::string_view::npos;
+  std::string pattern = folder + (plain ? std::string(tableName) + ".*" : std::string("*"));
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(WidePath(pattern).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    return LastErrorCode(Direction::Reading);
+  }
+  listing = FromHandle(search);
+  TakeEntry(found, first);
+  return 0;
+}
+
+int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
+  WIN32_FIND_DATAW found{};
+  if (!FindNextFileW(AsHandle(listing), &found)) {
+    return GetLastError() == ERROR_NO_MORE_FILES ? kNoMoreFiles : LastErrorCode(Direction::Reading);
+  }
+  TakeEntry(found, entry);
+  return 0;
+}
+
+void CloseListing(SystemHandle& listing) {
+  if (listing != kNoHandle) {
+    FindClose(AsHandle(listing));
+    listing = kNoHandle;
+  }
+}
+
+// Files are opened by path: the find handle is no folder.
+SystemHandle ListingFolder(SystemHandle /*listing*/) { return kNoHandle; }
+
+// Directories are never listed; whatever else a name leads to shows when
+// the file is opened.
+int LookAtListed(const ListedFile& listed, EntryKind& kind) {
+  kind = listed.kind;
+  return 0;
+}
+
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
+  handle = kNoHandle;
+  if (listed.kind == EntryKind::NotRegularFile) {
+    return kNotRegularFile;
+  }
+  // By the exact name listed: the \\?\ form keeps the trailing dots and
+  // blanks that Windows drops from a name it opens otherwise.
+  HANDLE file = CreateFileW(ExactWidePath(listed.dir, listed.name).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return LastErrorCode(Direction::Reading);
+  }
+  handle = FromHandle(file);
+  return 0;
+}
+
+int SizeIfRegularFile(SystemHandle handle, long long& size) {
+  size = -1;
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+    return 0;
+  }
+  FILE_STANDARD_INFO info{};
+  if (!StandardInfo(AsHandle(handle), info)) {
+    return LastErrorCode(Direction::Reading);
+  }
+  size = info.Directory ? -1 : static_cast<long long>(info.EndOfFile.QuadPart);
+  return 0;
+}
+
+int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(handle), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
+    return LastErrorCode(Direction::Reading);
+  }
+  got = n;
+  return 0;
+}
+
+}  // namespace morlent
