@@ -5,14 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "front/help_text.h"
-#include "front/places.h"
-#include "front/print.h"
 #include "front/text.h"
 #include "platform/code_page.h"
 #include "platform/file_name.h"
-#include "platform/run.h"
-#include "platform/text_output.h"
 
 namespace morlent {
 
@@ -164,8 +159,7 @@ void SplitTable(LookupArgs& args) {
   if (EndsWithDb(args.TableName)) {
     args.TableName.resize(args.TableName.size() - 3);
   }
-  std::size_t sep = args.TableName.find_last_of(kTypedDirSeparators);
-  std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+  std::size_t nameStart = SplitFileName(args.TableName, kTypedDirSeparators).dir.size();
   args.TableDir = args.TableName.substr(0, nameStart);
   args.TableName.erase(0, nameStart);
 }
@@ -300,7 +294,7 @@ Action ReadItems(std::span<const std::string> items, Request& request, bool wind
   return ReadResultWords(words, windows, request);
 }
 
-Request ReadCommandLine(const CommandLine& line) {
+Request ParseCommandLine(const CommandLine& line) {
   std::span<const std::string> arguments = line.arguments;
   bool windows = line.tail.has_value();
   Request request;
@@ -323,31 +317,13 @@ Request ReadCommandLine(const CommandLine& line) {
   request.action = windows
                        ? ReadWindowsItems(SkipParameters(*line.tail, optionWords), items, request)
                        : ReadArguments(items, false, request);
-  return request;
-}
-
-bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& options) {
-  Request request = ReadCommandLine(line);
-  switch (request.action) {
-    case Action::Lookup:
-      args = std::move(request.args);
-      options = request.options;
-      return true;
-    case Action::Help:
-      PrintInformation(kHelpText);
-      return false;
-    case Action::Version:
-      PrintInformation(VersionText());
-      return false;
-    case Action::BadOption:
-      // Said at once, past any buffer; nothing else is done.
-      (void)WriteUnbuffered(StandardError(), request.message + std::string(kSystemLineEnd));
-      EndRun(kBadOptionStatus);
-    case Action::Usage:
-      break;
+  if (request.action == Action::Lookup) {
+    request.charSet = request.options.codePage ? CharSet{.codePage = *request.options.codePage}
+                                               : DefaultCharSet();
+    request.tableDir = SystemPath(request.args.TableDir);
+    request.resultFile = SystemPath(request.args.OutputFile);
   }
-  StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), kUsageLinePlace);
-  return false;
+  return request;
 }
 
 }  // namespace morlent

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/char_set.h"
 #include "platform/command_tail.h"
 
 namespace morlent {
@@ -34,6 +35,12 @@ struct Request {
   Options options;
   LookupArgs args;      // filled for a lookup
   std::string message;  // what is wrong, for BadOption
+  // For a lookup: the code page the sort order and the label are compared
+  // in (the one named, else the system's default), and the typed paths as
+  // the system takes them.
+  CharSet charSet;
+  std::string tableDir;
+  std::string resultFile;  // empty: standard output
 };
 
 // The exit status of a run that could not begin its job (as env, nice and
@@ -43,10 +50,10 @@ inline constexpr int kBadOptionStatus = 125;
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
-// What the command line asks. --help, -h, --version and, on Windows, /?
-// count only as the sole argument. The options are the leading arguments
-// the program knows (--explain, --codepage=N or --codepage N, in any
-// order); "--" ends them, and any other leading argument that begins with
+// What the command line asks: the parse of the command line. --help, -h, --version and, on Windows,
+// /? count only as the sole argument. The options are the leading arguments the program knows
+// (--explain, --codepage=N or --codepage N, in any order); "--" ends them, and any other leading
+// argument that begins with
 // "--", or with "-" and a letter, is refused. The items follow: the
 // arguments whole, unless they were quoted by hand as DOS lines were typed
 // (the whole line in one argument, or a label that begins with its double
@@ -56,7 +63,7 @@ inline constexpr std::string_view kUsageLine =
 // the same rule. After the third item a known option is that option in
 // every reading, an unknown "--word" is refused, and "--" makes the rest
 // result text.
-Request ReadCommandLine(const CommandLine& line);
+Request ParseCommandLine(const CommandLine& line);
 
 // The DOS grammar: the table and the sort order are the first two words,
 // the label lies between the first two double quotes, the result file is
@@ -68,11 +75,5 @@ Action ReadTail(std::string_view tail, Request& request, bool windows = false);
 // The items whole: table, sort order, label, and the rest, joined with
 // blanks, as the result file. Usage for fewer than three.
 Action ReadItems(std::span<const std::string> items, Request& request, bool windows = false);
-
-// Reads the command line; prints the usage line, the help text or the
-// version and returns false when it asks for one, true for a lookup. An
-// option with a value it cannot take ends the run with a message on
-// standard error and kBadOptionStatus.
-bool ParseCommandLine(const CommandLine& line, LookupArgs& args, Options& options);
 
 }  // namespace morlent

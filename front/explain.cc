@@ -135,22 +135,29 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
   }
 }
 
-void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten,
-                      bool indexLabelWritten) {
+void Explanation::TypedText(bool sortOrderWritten, bool indexLabelWritten) const {
+  if (!wanted_) {
+    return;
+  }
   for (const std::string& line :
-       DescribeTypedText(args, set, sortOrderWritten, indexLabelWritten)) {
-    WriteTraceLine(line, set);
+       DescribeTypedText(args_, set_, sortOrderWritten, indexLabelWritten)) {
+    WriteTraceLine(line, set_);
   }
 }
 
-SearchTrace ExplainTrace(const LookupArgs& args, CharSet set) {
-  return [&args, set](const SearchStep& step) {
-    WriteTraceLine(DescribeSearchStep(step, args, set), set);
+SearchTrace Explanation::Steps() const {
+  if (!wanted_) {
+    return {};
+  }
+  return [this](const SearchStep& step) {
+    WriteTraceLine(DescribeSearchStep(step, args_, set_), set_);
   };
 }
 
-void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args, CharSet set) {
-  WriteTraceLine(DescribeSearchEnd(result, args), set);
+void Explanation::SearchEnd(const SearchResult& result) const {
+  if (wanted_) {
+    WriteTraceLine(DescribeSearchEnd(result, args_), set_);
+  }
 }
 
 }  // namespace morlent

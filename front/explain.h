@@ -24,12 +24,26 @@ std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args, C
 // The closing line of the trace when no candidate passed; empty otherwise.
 std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args);
 
-// Write those lines to standard error, as text for people.
-void ExplainTypedText(const LookupArgs& args, CharSet set, bool sortOrderWritten,
-                      bool indexLabelWritten);
-SearchTrace ExplainTrace(const LookupArgs& args, CharSet set);
+// The trace of one lookup, made for every lookup: it writes those lines to
+// standard error, as text for people, only when --explain asked for it.
+class Explanation {
+ public:
+  Explanation(const LookupArgs& args, CharSet set, bool wanted)
+      : args_(args), set_(set), wanted_(wanted) {}
 
-// Writes the closing line, if any, to standard error.
-void ExplainSearchEnd(const SearchResult& result, const LookupArgs& args, CharSet set);
+  void TypedText(bool sortOrderWritten, bool indexLabelWritten) const;
+
+  // What the search calls for each step; none when no trace is wanted, so
+  // that the search asks the system nothing on its account.
+  SearchTrace Steps() const;
+
+  // The closing line, if any.
+  void SearchEnd(const SearchResult& result) const;
+
+ private:
+  const LookupArgs& args_;
+  CharSet set_;
+  bool wanted_;
+};
 
 }  // namespace morlent

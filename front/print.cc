@@ -1,5 +1,8 @@
 #include "front/print.h"
 
+#include <string>
+
+#include "front/command_line.h"
 #include "front/places.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
@@ -22,6 +25,14 @@ void PrintInformation(std::string_view text) {
     code = FlushText(out);
   }
   StopOnFailure(code, kInformationTextPlace);
+}
+
+void PrintUsageLine() {
+  StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), kUsageLinePlace);
+}
+
+void SayBadOption(std::string_view message) {
+  (void)WriteUnbuffered(StandardError(), std::string(message) + std::string(kSystemLineEnd));
 }
 
 }  // namespace morlent

@@ -70,10 +70,10 @@ TEST(ReadTail, NoLabelAsksForUsage) {
   }
 }
 
-// What ReadCommandLine made of a command line, in one string for a table:
+// What ParseCommandLine made of a command line, in one string for a table:
 // the action, the explain option, then the five fields between brackets.
 std::string Reading(const CommandLine& line) {
-  Request r = ReadCommandLine(line);
+  Request r = ParseCommandLine(line);
   const char* actions[] = {"lookup", "usage", "help", "version", "bad option"};
   std::string text = actions[static_cast<int>(r.action)];
   if (r.action == Action::BadOption) {
@@ -95,7 +95,7 @@ std::string Reading(const CommandLine& line) {
   return text;
 }
 
-TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
+TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
   using Args = std::vector<std::string>;
   struct Case {
     Args args;
@@ -233,7 +233,7 @@ TEST(ReadCommandLine, LinuxArgumentsAreTheItems) {
   }
 }
 
-TEST(ReadCommandLine, WindowsLines) {
+TEST(ParseCommandLine, WindowsLines) {
   struct Case {
     std::string_view line;
     std::string_view reading;

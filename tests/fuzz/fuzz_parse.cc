@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments.emplace_back(input.substr(start, end - start));
     start = end + 1;
   }
-  Request byArguments = ReadCommandLine({.arguments = arguments, .tail = std::nullopt});
+  Request byArguments = ParseCommandLine({.arguments = arguments, .tail = std::nullopt});
   if (byArguments.action == Action::BadOption) {
     // Only a word that begins with "-" is ever refused.
     Require(std::any_of(arguments.begin(), arguments.end(),
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Any raw Windows line is read without a fault; one without a double
   // quote is read from its arguments.
   std::string line = "morlent " + std::string(input);
-  Request byLine = ReadCommandLine(
+  Request byLine = ParseCommandLine(
       {.arguments = SplitCommandLine(line), .tail = std::string(TailAfterProgramName(line))});
   if (byLine.action == Action::Lookup && line.find('"') == std::string::npos) {
     std::vector<std::string> split = SplitCommandLine(line);

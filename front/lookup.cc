@@ -1,0 +1,34 @@
+#include "front/lookup.h"
+
+#include <optional>
+#include <string>
+
+#include "front/result.h"
+#include "index/places.h"
+#include "platform/char_set.h"
+#include "platform/run.h"
+
+namespace morlent {
+
+SearchResult LookUp(const Request& request, const Explanation& explanation) {
+  const LookupArgs& args = request.args;
+  // The sort order and the label are written in the headers' code page;
+  // one that cannot be written there matches no header, so nothing is
+  // searched for it.
+  std::optional<std::string> sortOrder = EncodeForHeader(args.SortOrder, request.charSet);
+  std::optional<std::string> indexLabel = EncodeForHeader(args.IndexLabel, request.charSet);
+  explanation.TypedText(sortOrder.has_value(), indexLabel.has_value());
+  RefuseTableFileAsResult(request.resultFile, request.tableDir, args.TableName);
+  SearchResult found;
+  if (sortOrder && indexLabel) {
+    found = FindIndexFile(request.tableDir, args.TableName, *sortOrder, *indexLabel,
+                          request.charSet, explanation.Steps());
+    explanation.SearchEnd(found);
+  }
+  if (found.unknownCode != 0) {
+    RunErrorStop(found.unknownCode, found.inUse ? kCandidateInUsePlace : kListingCutShortPlace);
+  }
+  return found;
+}
+
+}  // namespace morlent
