@@ -27,12 +27,12 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
   if (name.find('~') == std::string::npos || name.find_first_of("*?") != std::string::npos) {
     return name;
   }
-  std::optional<std::string> longName = LongFileName(dir + name + ".db");
-  if (!longName || !EndsWithDb(*longName)) {
+  std::optional<std::string> longPath = LongFilePath(dir + name + ".db");
+  if (!longPath) {
     return name;  // no such .db file: the name is taken as typed
   }
-  longName->resize(longName->size() - 3);
-  return *longName;
+  FileNameParts parts = SplitFileName(*longPath);
+  return EndsWithDb(parts.ext) ? std::string(parts.name) : name;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // The table's files are its name, a dot and an extension without one, so
   // that no file of cust.v2 is one of cust; a name without a dot is the
   // table's name alone.
-  std::string_view name = entryName.substr(0, entryName.rfind('.'));
+  std::string_view name = SplitFileName(entryName).name;
   std::size_t at = 0;
   for (std::size_t want = 0; want < tableName.size();) {
     char32_t wanted = NextNameCharacter(tableName, want);

@@ -169,9 +169,9 @@ struct ListedFile {
 // that is listed is the one whose files are opened; on POSIX dir itself.
 std::string ListedFolder(const std::string& dir);
 
-// The long name of the file at path when path names it by its short one
+// path with every short name in it (CUSTOM~1.DB) made the long one
 // (Windows); none when there is no such file, or on POSIX.
-std::optional<std::string> LongFileName(const std::string& path);
+std::optional<std::string> LongFilePath(const std::string& path);
 
 // Starts listing folder and gives its first entry; kFileNotFound when it
 // has none. The system may leave out entries that cannot be files of

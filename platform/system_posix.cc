@@ -227,7 +227,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 std::string ListedFolder(const std::string& dir) { return dir; }
 
-std::optional<std::string> LongFileName(const std::string& /*path*/) { return std::nullopt; }
+std::optional<std::string> LongFilePath(const std::string& /*path*/) { return std::nullopt; }
 
 int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
                 ListingEntry& first) {

@@ -190,7 +190,7 @@ std::string ListedFolder(const std::string& dir) {
   return folder.empty() ? dir : Utf8FromWide(folder);
 }
 
-std::optional<std::string> LongFileName(const std::string& path) {
+std::optional<std::string> LongFilePath(const std::string& path) {
   std::wstring wide = WidePath(path);
   DWORD size = GetLongPathNameW(wide.c_str(), nullptr, 0);
   if (size == 0) {
@@ -202,7 +202,7 @@ std::optional<std::string> LongFileName(const std::string& path) {
     return std::nullopt;
   }
   full.resize(length);
-  return Utf8FromWide(full.substr(full.find_last_of(L"\\/:") + 1));
+  return Utf8FromWide(full);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
