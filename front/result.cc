@@ -26,6 +26,7 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
       (ext == ".DB" || IsCandidateExtension(ext)) &&
       MatchesTableName(std::string_view(resultFile).substr(parts.dir.size()), tableName) &&
       SameFolder(std::string(parts.dir), tableDir);
+  CheckInterrupt();  // a look at a folder can wait on a network file system
   if (tableSized || tableNamed) {
     RunErrorStop(kAccessDenied, kResultCreatePlace);
   }

@@ -241,9 +241,7 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
   listing = reinterpret_cast<SystemHandle>(opened);
   int status = NextListingEntry(listing, first);
   if (status != 0) {
-    int saved = errno;
     CloseListing(listing);
-    errno = saved;
   }
   return status == kNoMoreFiles ? kFileNotFound : status;
 }
