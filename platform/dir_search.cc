@@ -41,7 +41,8 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // The table's files are its name, a dot and an extension without one, so
   // that no file of cust.v2 is one of cust; a name without a dot is the
   // table's name alone.
-  std::string_view name = SplitFileName(entryName).name;
+  // A bare name: no directory part to look for, once for each entry listed.
+  std::string_view name = entryName.substr(0, entryName.rfind('.'));
   std::size_t at = 0;
   for (std::size_t want = 0; want < tableName.size();) {
     char32_t wanted = NextNameCharacter(tableName, want);

@@ -149,7 +149,11 @@ bool SameFolder(const std::string& a, const std::string& b);
 enum class EntryKind { RegularFile, NotRegularFile, Unknown };
 
 struct ListingEntry {
-  std::string name;  // bare, as a system path component
+  // Bare, as a system path component; valid until the next call on the
+  // listing. It views the system's own record where the system lists names
+  // as the program takes them, else text.
+  std::string_view name;
+  std::string text;
   EntryKind kind = EntryKind::NotRegularFile;
   bool hidden = false;  // never listed: a dot name on POSIX; on Windows a
                         // directory, a hidden or a system file, as DOS's

@@ -256,7 +256,7 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
     if (found == nullptr) {
       return errno != 0 ? ErrorCode(Direction::Reading) : kNoMoreFiles;
     }
-    entry.name = found->d_name;
+    entry.name = found->d_name;  // the record stays until the next readdir
     entry.kind = KindOf(*found);
     entry.hidden = entry.name.front() == '.';
     return 0;

@@ -52,7 +52,8 @@ constexpr DWORD kNeverListed =
     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 void TakeEntry(const WIN32_FIND_DATAW& found, ListingEntry& entry) {
-  entry.name = Utf8FromWide(found.cFileName);
+  entry.text = Utf8FromWide(found.cFileName);
+  entry.name = entry.text;
   entry.kind = EntryKind::RegularFile;
   entry.hidden = (found.dwFileAttributes & kNeverListed) != 0;
 }
