@@ -50,11 +50,11 @@ inline constexpr int kBadOptionStatus = 125;
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";
 
-// What the command line asks: the parse of the command line. --help, -h, --version and, on Windows,
-// /? count only as the sole argument. The options are the leading arguments the program knows
-// (--explain, --codepage=N or --codepage N, in any order); "--" ends them, and any other leading
-// argument that begins with
-// "--", or with "-" and a letter, is refused. The items follow: the
+// The parse: what the command line asks. --help, -h, --version and, on
+// Windows, /? count only as the sole argument. The options are the leading
+// arguments the program knows (--explain, --codepage=N or --codepage N, in
+// any order); "--" ends them, and any other leading argument that begins
+// with "--", or with "-" and a letter, is refused. The items follow: the
 // arguments whole, unless they were quoted by hand as DOS lines were typed
 // (the whole line in one argument, or a label that begins with its double
 // quote), which are joined with blanks and read by the DOS grammar. A
@@ -62,7 +62,7 @@ inline constexpr std::string_view kUsageLine =
 // unless a list caller built it; any other is read from its arguments by
 // the same rule. After the third item a known option is that option in
 // every reading, an unknown "--word" is refused, and "--" makes the rest
-// result text.
+// result text. A lookup's code page and system paths are resolved here.
 Request ParseCommandLine(const CommandLine& line);
 
 // The DOS grammar: the table and the sort order are the first two words,
