@@ -3,7 +3,6 @@
 #include "front/places.h"
 #include "index/header_block.h"
 #include "index/search.h"
-#include "platform/code_page.h"
 #include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -20,10 +19,8 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
   PathLook look = LookAtSystemPath(resultFile);
   bool tableSized = look.regularFile && look.size >= static_cast<long long>(kHeaderBlockSize);
   FileNameParts parts = SplitFileName(resultFile);
-  std::string ext(parts.ext);
-  UpperCaseAscii(ext);
   bool tableNamed =
-      (ext == ".DB" || IsCandidateExtension(ext)) &&
+      (EndsWithDb(parts.ext) || IsCandidateExtension(parts.ext)) &&
       MatchesTableName(std::string_view(resultFile).substr(parts.dir.size()), tableName) &&
       SameFolder(std::string(parts.dir), tableDir);
   CheckInterrupt();  // a look at a folder can wait on a network file system

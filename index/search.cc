@@ -37,6 +37,7 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
   LeadBytes leadBytes = LeadBytesOf(names);
   result.status = search.First(dir, tableName);
   result.tableName = search.TableName();
+  int inUseCode = 0;  // of the first index file another program held
   for (; result.status == 0; result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
     // Only the extension is judged, and answered, in the header's character
@@ -59,19 +60,18 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       result.extension = std::move(ext);
       UpperCaseHeaderText(result.extension, leadBytes);
       result.foundName = step.name;
-      result.unknownCode = 0;  // a file in use before the match does not matter
-      result.inUse = false;
-      return result;
+      return result;  // a file in use before the match does not matter
     }
-    if (judgement.verdict == Verdict::InUse && !result.inUse) {
-      result.inUse = true;
-      result.unknownCode = judgement.failure;
+    if (judgement.verdict == Verdict::InUse && inUseCode == 0) {
+      inUseCode = judgement.failure;
     }
   }
   // A listing that failed once it had begun may have left the match out.
   if (result.status != kFileNotFound && result.status != kNoMoreFiles && search.Began()) {
     result.unknownCode = result.status;
-    result.inUse = false;
+  } else if (inUseCode != 0) {
+    result.unknownCode = inUseCode;
+    result.inUse = true;
   }
   return result;
 }
