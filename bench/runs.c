@@ -1,6 +1,9 @@
 /* Times two commands side by side: runs them in turn, COUNT times each,
  * with standard output sent to /dev/null, and prints for each the median,
- * the first and the third quartile of the wall time in microseconds.
+ * the first and the third quartile of the wall time in microseconds. Every
+ * timed command ends with status 0; a run that does not (under Wine, a
+ * start that Wine failed) is not counted and is made again, at most three
+ * times, said on standard error; then runs fails.
  * Usage: runs COUNT CMD-A... -- CMD-B...
  *        runs rss CMD...   (peak resident memory of one run, in KiB) */
 #include <fcntl.h>
@@ -15,18 +18,31 @@
 
 extern char** environ;
 
+enum { kRetries = 3 };
+
 static double run_once(char** argv, posix_spawn_file_actions_t* actions) {
-  struct timespec start, end;
-  pid_t pid;
-  int status;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  if (posix_spawn(&pid, argv[0], actions, NULL, argv, environ) != 0) {
-    perror(argv[0]);
-    exit(2);
+  for (int attempt = 0;; ++attempt) {
+    struct timespec start, end;
+    pid_t pid;
+    int status;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    if (posix_spawn(&pid, argv[0], actions, NULL, argv, environ) != 0) {
+      perror(argv[0]);
+      exit(2);
+    }
+    waitpid(pid, &status, 0);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      return (double)(end.tv_sec - start.tv_sec) * 1e6 +
+             (double)(end.tv_nsec - start.tv_nsec) / 1e3;
+    }
+    if (attempt == kRetries) {
+      fprintf(stderr, "runs: %s failed %d times; giving up\n", argv[0], kRetries + 1);
+      exit(2);
+    }
+    fprintf(stderr, "runs: %s ended with status %d; trying again (%d of %d)\n", argv[0],
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1, attempt + 1, kRetries);
   }
-  waitpid(pid, &status, 0);
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  return (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
 }
 
 static int by_value(const void* a, const void* b) {

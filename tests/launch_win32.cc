@@ -2,7 +2,13 @@
 // tests hand morlent.exe exactly what a caller types; then exits with the
 // program's exit status. It also does for the tests what they cannot do
 // from outside Wine.
-//   launch PROGRAM FILE        FILE holds the command line, in UTF-8
+//   launch [--mark MARK] ...   once the launcher has done its work, writes
+//                              "status N" to the file MARK: a status without
+//                              it is Wine's, which failed to start the
+//                              launcher or the program (tests/wine_start.py)
+//   launch PROGRAM FILE        FILE holds the command line, in UTF-8; a
+//                              PROGRAM without a folder (msiexec) is found
+//                              as the line's first word, as cmd finds it
 //   launch --oemcp             prints the OEM code page
 //   launch --attrib ATTR PATH  sets a file's attributes: h, s, r or n
 //   launch --list DIR          prints DIR's names in the order Windows lists them,
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/system_win32.h"
@@ -79,7 +86,9 @@ int Short(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The launcher's work: the status it ends with, or none when Wine could not
+// start the program, which the caller may then try again.
+std::optional<int> Launch(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--oemcp") {
     std::printf("%u\n", GetOEMCP());
     return 0;
@@ -120,10 +129,12 @@ int main(int argc, char** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(Wide(argv[1]).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  std::wstring program = Wide(argv[1]);
+  bool inFolder = program.find_first_of(L"\\/:") != std::wstring::npos;
+  if (!CreateProcessW(inFolder ? program.c_str() : nullptr, commandLine.data(), nullptr, nullptr,
+                      TRUE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "launch: cannot start %s: error %lu\n", argv[1], GetLastError());
-    return 126;
+    return std::nullopt;
   }
   DWORD status = 0;
   if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
@@ -131,10 +142,33 @@ int main(int argc, char** argv) {
     // Said as a start that failed, so that the tests run it again.
     std::fprintf(stderr, "launch: cannot start %s: no exit status: error %lu\n", argv[1],
                  GetLastError());
-    return 126;
+    return std::nullopt;
   }
   if (held != INVALID_HANDLE_VALUE) {
     CloseHandle(held);
   }
   return static_cast<int>(status);
+}
+
+int main(int argc, char** argv) {
+  const char* mark = nullptr;
+  if (argc >= 3 && std::string(argv[1]) == "--mark") {
+    mark = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  std::optional<int> status = Launch(argc, argv);
+  if (!status) {
+    return 126;
+  }
+  std::fflush(stdout);
+  if (mark != nullptr) {
+    std::FILE* file = std::fopen(mark, "w");
+    if (file == nullptr || std::fprintf(file, "status %d\n", *status) < 0 ||
+        std::fclose(file) != 0) {
+      std::fprintf(stderr, "launch: cannot write the mark %s\n", mark);
+      return 126;
+    }
+  }
+  return *status;
 }

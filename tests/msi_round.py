@@ -7,9 +7,11 @@ administrator adds, an upgrade to a newer build (one product, the newer
 version), uninstall (only the administrator's entry left), and an install to
 a folder of the administrator's choosing removed by product code.
 
-  msi_round.py INSTALLER.msi NEWER.msi NEWER_VERSION
+  msi_round.py LAUNCHER INSTALLER.msi NEWER.msi NEWER_VERSION
 
-Wine gets a prefix of its own in a temporary folder; its server is ended."""
+Wine gets a prefix of its own in a temporary folder; its server is ended.
+Every program is started through LAUNCHER (tests/launch_win32.cc), so that
+a start Wine failed is tried again (wine_start.py)."""
 
 import os
 import subprocess
@@ -17,6 +19,7 @@ import sys
 import tempfile
 
 from wine_prefix import WINE, wine_prefix
+from wine_start import start
 
 FOLDER = "C:\\Program Files\\Morlent"
 CUSTOM = "C:\\Tools\\Morlent"
@@ -34,21 +37,35 @@ def property_of(msi, name):
 
 
 def main():
-    installer, newer, newer_version = sys.argv[1:4]
+    if len(sys.argv) != 5:
+        raise SystemExit("usage: msi_round.py LAUNCHER INSTALLER.msi NEWER.msi NEWER_VERSION")
+    launcher, installer, newer, newer_version = sys.argv[1:5]
     with wine_prefix() as env:
-        return round_trip(env, env["WINEPREFIX"], installer, newer, newer_version)
+        return round_trip(env, launcher, installer, newer, newer_version)
 
 
-def round_trip(env, prefix, installer, newer, newer_version):
+def round_trip(env, launcher, installer, newer, newer_version):
     failures = []
+    prefix = env["WINEPREFIX"]
 
     def wine(*args):
-        # Output to a file, not a pipe: Wine's helpers inherit descriptors.
-        with tempfile.TemporaryFile() as out:
-            status = subprocess.run([WINE, *args], env=env, stdin=subprocess.DEVNULL,
-                                    stdout=out, stderr=subprocess.STDOUT, timeout=300).returncode
-            out.seek(0)
-            return status, out.read().decode(errors="replace").replace("\r", "")
+        """Runs a program of Wine's (msiexec, reg, cmd), found by name."""
+        with tempfile.NamedTemporaryFile("w", delete=False) as line:
+            line.write(subprocess.list2cmdline(args))
+
+        def once(command):
+            # Output to a file, not a pipe: Wine's helpers inherit descriptors.
+            with tempfile.TemporaryFile() as out:
+                result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                        stderr=subprocess.STDOUT, timeout=300)
+                out.seek(0)
+                result.stdout = out.read().decode(errors="replace").replace("\r", "")
+                return result
+        try:
+            result = start([WINE, launcher, args[0], line.name], launcher, once)
+        finally:
+            os.unlink(line.name)
+        return result.returncode, result.stdout
 
     def check(what, holds, shown=""):
         print("%-66s %s" % (what, "ok" if holds else "FAILED " + shown))

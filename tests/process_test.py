@@ -22,6 +22,7 @@ import time
 import unittest
 
 from headerblock import header_block, index_file, strings, write
+from wine_start import start
 
 MORLENT = os.environ.get("MORLENT", "morlent")
 TARGET = os.environ.get("MORLENT_TARGET", "posix-" + platform.machine())
@@ -88,23 +89,21 @@ def command(args, binary=None, user=None):
 def run(args, cwd=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=None,
         timeout=120, cmd=None):
     """Runs morlent; what it writes is caught in files, not pipes, since
-    Wine's helper processes would hold a pipe open after it ends. A start
-    that Wine itself failed (the launcher's CreateProcessW, status 126) is
-    tried again, and said so on standard error; no run of morlent gives 126."""
-    for attempt in range(3):
-        result = run_once(args, cwd, stdout, stderr, preexec_fn, timeout, cmd)
-        said = result.stderr or b""
-        if not (LAUNCHER and result.returncode == 126 and said.startswith(b"launch: cannot start")):
-            return result
-        sys.stderr.write("Wine failed to start the program (attempt %d): %s\n"
-                         % (attempt + 1, said.decode(errors="replace").strip()))
-        time.sleep(1)
-    return result
+    Wine's helper processes would hold a pipe open after it ends. Through
+    the launcher, a start that Wine itself failed is told by the launcher's
+    missing mark and tried again (wine_start.py); a run is never repeated."""
+    cmd = cmd or command(args)
+
+    def once(line):
+        return run_once(line, cwd, stdout, stderr, preexec_fn, timeout)
+    if LAUNCHER and LAUNCHER in cmd:
+        return start(cmd, LAUNCHER, once)
+    return once(cmd)
 
 
-def run_once(args, cwd, stdout, stderr, preexec_fn, timeout, cmd):
+def run_once(cmd, cwd, stdout, stderr, preexec_fn, timeout):
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        result = subprocess.run(cmd or command(args), cwd=cwd, stdin=subprocess.DEVNULL,
+        result = subprocess.run(cmd, cwd=cwd, stdin=subprocess.DEVNULL,
                                 stdout=out if stdout == subprocess.PIPE else stdout,
                                 stderr=err if stderr == subprocess.PIPE else stderr,
                                 preexec_fn=preexec_fn, timeout=timeout)
@@ -610,7 +609,7 @@ class Callers(TempDirTest):
                 "exit /b %ERRORLEVEL%", ""]
         with open(os.path.join(self.tmp, "job.bat"), "wb") as f:
             f.write("\r\n".join(job).encode())
-        result = run([], cwd=self.tmp, cmd=RUNNER + ["cmd", "/c", "job.bat"])
+        result = run([], cwd=self.tmp, cmd=launched("cmd /c job.bat", "cmd"))
         self.check(result, "Out Dir/R1.TXT", b".XG1\r\n")
         for _, status, code in calls:
             self.assertEqual(self.result_file(status + ".txt").strip(), code, status)
