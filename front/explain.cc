@@ -27,6 +27,18 @@ std::string Shown(std::string_view headerBytes, CharSet set) {
   return InQuotes(EscapeForTerminal(DecodeHeaderText(headerBytes, set)));
 }
 
+// Why a candidate could not be judged.
+std::string_view WhyNotJudged(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::CannotOpen:
+      return "cannot be opened";
+    case Verdict::CannotRead:
+      return "cannot be read";
+    default:
+      return "in use by another program";
+  }
+}
+
 std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet set) {
   switch (j.verdict) {
     case Verdict::MatchedForward:
@@ -34,14 +46,15 @@ std::string Reason(const IndexFileJudgement& j, const LookupArgs& args, CharSet 
     case Verdict::MatchedBackward:
       return "match: label before the sort order is " + Shown(j.backwardLabel, set) +
              " (after it: " + Shown(j.forwardLabel, set) + ")";
-    case Verdict::CannotOpen:
-      return "rejected: cannot be opened";
+    case Verdict::Gone:
+      return "passed over: not there";
     case Verdict::NotRegularFile:
       return {};
+    case Verdict::CannotOpen:
     case Verdict::CannotRead:
-      return "rejected: cannot be read";
     case Verdict::InUse:
-      return "passed over: in use by another program (error " + std::to_string(j.failure) + ")";
+      return "passed over: " + std::string(WhyNotJudged(j.verdict)) + " (error " +
+             std::to_string(j.failure) + "), so its answer is unknown";
     case Verdict::TooShort:
       return "rejected: shorter than 2048 bytes";
     case Verdict::SortOrderAbsent:
@@ -116,22 +129,27 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
                       " in " +
                       (args.TableDir.empty() ? std::string("the current directory")
                                              : Quoted(SystemPath(args.TableDir)));
-  if (result.unknownCode != 0) {
-    std::string why = result.inUse ? "no more files of table " + table +
-                                         ", but one was in use, so the answer is unknown: error "
-                                   : "the listing of the files of table " + table +
-                                         " broke off, so the answer is unknown: error ";
-    return why + std::to_string(result.unknownCode);
+  std::string stop =
+      ", so the answer is unknown and the run stops: error " + std::to_string(result.unknownCode);
+  switch (result.unknown) {
+    case Unknown::None:
+      break;
+    case Unknown::FolderNotListed:
+      return "cannot list the files of table " + table + stop;
+    case Unknown::ListingCutShort:
+      return "the listing of the files of table " + table + " broke off" + stop;
+    case Unknown::Candidate:
+      return "no more files of table " + table + ", but " + Quoted(result.unknownCandidate) +
+             " could not be judged (" + std::string(WhyNotJudged(result.unknownVerdict)) + ")" +
+             stop;
   }
   switch (result.status) {
-    case 0:
-      return {};
     case kFileNotFound:
       return "no file of table " + table;
     case kNoMoreFiles:
       return "no more files of table " + table;
     default:
-      return "cannot list the files of table " + table + ": error " + std::to_string(result.status);
+      return {};
   }
 }
 

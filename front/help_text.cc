@@ -41,7 +41,8 @@ const std::string_view kHelpText =
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
     "125 for an unknown option or code page; 5 when OUTPUTFILE is one of the\n"
     "table's own files, which is never replaced; otherwise the code of the step\n"
-    "that failed, or of an answer left unknown, after a report such as\n"
+    "that failed, or of an answer left unknown (a table folder that cannot be\n"
+    "listed to its end, an index file that cannot be read), after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n" MORLENT_MANUAL_PLACE;
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }

@@ -25,8 +25,15 @@ SearchResult LookUp(const Request& request, const Explanation& explanation) {
                           request.charSet, explanation.Steps());
     explanation.SearchEnd(found);
   }
-  if (found.unknownCode != 0) {
-    RunErrorStop(found.unknownCode, found.inUse ? kCandidateInUsePlace : kListingCutShortPlace);
+  switch (found.unknown) {
+    case Unknown::None:
+      break;
+    case Unknown::FolderNotListed:
+      RunErrorStop(found.unknownCode, kFolderNotListedPlace);
+    case Unknown::ListingCutShort:
+      RunErrorStop(found.unknownCode, kListingCutShortPlace);
+    case Unknown::Candidate:
+      RunErrorStop(found.unknownCode, kCandidateUnknownPlace);
   }
   return found;
 }

@@ -19,10 +19,17 @@ IndexFileJudgement Rejected(Verdict verdict, int failure = 0) {
 
 }  // namespace
 
-Verdict FailureVerdict(int failure, Verdict otherwise) {
-  // A file held by another program says nothing of what it holds: the
-  // search must not take it for a file that is no match.
-  return failure == kSharingViolation || failure == kLockViolation ? Verdict::InUse : otherwise;
+Verdict FailureVerdict(int failure, Verdict unknownVerdict) {
+  switch (failure) {
+    case kFileNotFound:
+    case kPathNotFound:
+      return Verdict::Gone;
+    case kSharingViolation:
+    case kLockViolation:
+      return Verdict::InUse;
+    default:
+      return unknownVerdict;
+  }
 }
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,

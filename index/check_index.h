@@ -9,10 +9,12 @@
 
 namespace morlent {
 
-// The verdict on a file whose open or read failed with failure: in use
-// when another program holds it (a sharing or a lock violation), otherwise
-// otherwise.
-Verdict FailureVerdict(int failure, Verdict otherwise);
+// The verdict on a listed file whose open or read failed with the code
+// failure: gone when it is no longer there (file or path not found); in use
+// when another program holds it (a sharing or a lock violation); else
+// unknownVerdict (CannotOpen or CannotRead), since an I/O or network failure
+// or a denied access says nothing of what the file holds.
+Verdict FailureVerdict(int failure, Verdict unknownVerdict);
 
 // Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened

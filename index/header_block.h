@@ -74,10 +74,11 @@ void UpperCaseHeaderText(std::string& text, LeadBytes leadBytes);
 enum class Verdict {
   MatchedForward,   // the label after the sort-order name matched
   MatchedBackward,  // the label before it matched
-  CannotOpen,
-  NotRegularFile,  // a directory, a device, a FIFO: never read
-  CannotRead,
-  InUse,     // held by another program: opened without sharing, or locked
+  Gone,             // no longer there since the listing named it
+  NotRegularFile,   // a directory, a device, a FIFO: never read
+  CannotOpen,       // for any other reason: its answer is unknown
+  CannotRead,       // its answer is unknown
+  InUse,     // held by another program, opened without sharing or locked: its answer is unknown
   TooShort,  // fewer than 2048 bytes
   SortOrderAbsent,
   NoBackwardLabel,  // the forward label differs and no label opens within reach before
@@ -95,6 +96,11 @@ struct IndexFileJudgement {
   int closeFailure = 0;       // the code of a failed close, which stops the run
   bool Matched() const {
     return verdict == Verdict::MatchedForward || verdict == Verdict::MatchedBackward;
+  }
+  // Whether the file could not be judged: it may be the match all the same.
+  bool Unknown() const {
+    return verdict == Verdict::CannotOpen || verdict == Verdict::CannotRead ||
+           verdict == Verdict::InUse;
   }
 };
 

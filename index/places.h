@@ -7,7 +7,8 @@
 namespace morlent {
 
 inline constexpr Place kCandidateClosePlace{0x00030001};
-inline constexpr Place kCandidateInUsePlace{0x00030002};   // none matched, one was in use
-inline constexpr Place kListingCutShortPlace{0x00030003};  // the listing failed once begun
+inline constexpr Place kCandidateUnknownPlace{0x00030002};  // none matched, one was not judged
+inline constexpr Place kListingCutShortPlace{0x00030003};   // the listing failed once begun
+inline constexpr Place kFolderNotListedPlace{0x00030004};   // the folder could not be listed
 
 }  // namespace morlent

@@ -37,7 +37,8 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
   LeadBytes leadBytes = LeadBytesOf(names);
   result.status = search.First(dir, tableName);
   result.tableName = search.TableName();
-  int inUseCode = 0;  // of the first index file another program held
+  std::string unknownName;  // the first candidate that could not be judged
+  IndexFileJudgement unknownJudgement;
   for (; result.status == 0; result.status = search.Next()) {
     SearchStep step{.name = search.Name()};
     // Only the extension is judged, and answered, in the header's character
@@ -60,18 +61,27 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
       result.extension = std::move(ext);
       UpperCaseHeaderText(result.extension, leadBytes);
       result.foundName = step.name;
-      return result;  // a file in use before the match does not matter
+      return result;  // a file not judged before the match does not matter
     }
-    if (judgement.verdict == Verdict::InUse && inUseCode == 0) {
-      inUseCode = judgement.failure;
+    if (judgement.Unknown() && unknownName.empty()) {
+      unknownName = step.name;
+      unknownJudgement = judgement;
     }
   }
-  // A listing that failed once it had begun may have left the match out.
-  if (result.status != kFileNotFound && result.status != kNoMoreFiles && search.Began()) {
+  if (result.status == kFileNotFound || result.status == kNoMoreFiles) {
+    // The folder was listed to its end: only a candidate not judged leaves
+    // the answer open.
+    if (!unknownName.empty()) {
+      result.unknown = Unknown::Candidate;
+      result.unknownCode = unknownJudgement.failure;
+      result.unknownCandidate = std::move(unknownName);
+      result.unknownVerdict = unknownJudgement.verdict;
+    }
+  } else {
+    // A folder that cannot be listed (not there, a share not connected, held
+    // by another program) or whose listing broke off may hold the match.
+    result.unknown = search.Began() ? Unknown::ListingCutShort : Unknown::FolderNotListed;
     result.unknownCode = result.status;
-  } else if (inUseCode != 0) {
-    result.unknownCode = inUseCode;
-    result.inUse = true;
   }
   return result;
 }

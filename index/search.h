@@ -23,16 +23,24 @@ struct SearchStep {
 };
 using SearchTrace = std::function<void(const SearchStep&)>;
 
+// Why no candidate passed and the answer is unknown all the same: no
+// ".X00" may stand for any of these.
+enum class Unknown {
+  None,             // the answer is known: a match, or none in the whole folder
+  FolderNotListed,  // the folder could not be opened or read at all
+  ListingCutShort,  // its listing failed once it had begun
+  Candidate,        // a candidate could not be judged, and none after it matched
+};
+
 struct SearchResult {
   std::string foundName;  // as listed; empty when no candidate passed
   std::string extension;  // of foundName, its dot included, upper-cased in the
                           // header's character set, as the result line has it
   int status = 0;         // of the directory search: 0 when one passed
-  // When no candidate passed and the answer is unknown all the same, the
-  // code that says why: an index file held by another program (inUse), or
-  // a listing cut short after it had begun. No ".X00" may stand for either.
-  int unknownCode = 0;
-  bool inUse = false;
+  Unknown unknown = Unknown::None;
+  int unknownCode = 0;                           // the system's code that says why
+  std::string unknownCandidate;                  // the first candidate that could not be judged
+  Verdict unknownVerdict = Verdict::CannotOpen;  // and what kept it from it
   std::string tableName;  // as the listing matched it: the long one of a short name
 };
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <new>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -25,14 +26,19 @@ volatile std::sig_atomic_t interruptPending = 0;
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
 
-// Runs a system call, again after EINTR, unless a keyboard interrupt has
-// come in. failed is what the call returns when it fails: -1, or a null
-// pointer.
+// How often a call interrupted by a signal is made again: a file system
+// that answers EINTR for ever must not spin the run.
+constexpr int kInterruptedRetries = 100;
+
+// Runs a system call, again after EINTR (at most kInterruptedRetries
+// times), unless a keyboard interrupt has come in. failed is what the call
+// returns when it fails: -1, or a null pointer.
 template <class Call, class Result = decltype(std::declval<Call>()())>
 Result RetryOnInterrupt(Call call, Result failed = Result(-1)) {
-  for (;;) {
+  for (int retries = 0;; ++retries) {
     Result result = call();
-    if (result == failed && errno == EINTR && !InterruptArrived()) {
+    if (result == failed && errno == EINTR && !InterruptArrived() &&
+        retries < kInterruptedRetries) {
       continue;
     }
     return result;
@@ -48,13 +54,37 @@ struct ErrnoCode {
 
 // EIO is not here: it depends on the direction of the transfer.
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, kPathNotFound},     {ENOTDIR, kPathNotFound},    {ENAMETOOLONG, kPathNotFound},
-    {ELOOP, kPathNotFound},      {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},
-    {EACCES, kAccessDenied},     {EPERM, kAccessDenied},      {EISDIR, kAccessDenied},
-    {ETXTBSY, kAccessDenied},    {EBADF, kInvalidHandle},     {ENOMEM, kOutOfMemory},
-    {ENOSPC, kDiskWriteError},   {EDQUOT, kDiskWriteError},   {EFBIG, kDiskWriteError},
-    {EROFS, kWriteProtected},    {ENXIO, kDriveNotReady},     {ENODEV, kDriveNotReady},
-    {ENOMEDIUM, kDriveNotReady}, {EPIPE, kWriteFault},  // the reader of a pipe has gone
+    {ENOENT, kPathNotFound},
+    {ENOTDIR, kPathNotFound},
+    {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},
+    {EMFILE, kTooManyOpenFiles},
+    {ENFILE, kTooManyOpenFiles},
+    {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},
+    {EISDIR, kAccessDenied},
+    {ETXTBSY, kAccessDenied},
+    {EBADF, kInvalidHandle},
+    {ENOMEM, kOutOfMemory},
+    {ENOSPC, kDiskWriteError},
+    {EDQUOT, kDiskWriteError},
+    {EFBIG, kDiskWriteError},
+    {EROFS, kWriteProtected},
+    {ENXIO, kDriveNotReady},
+    {ENODEV, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady},
+    {EPIPE, kWriteFault},  // the reader of a pipe has gone
+    // Network file systems, and a FUSE mount whose server has gone.
+    {EHOSTDOWN, kBadNetworkPath},
+    {EHOSTUNREACH, kBadNetworkPath},
+    {ENETDOWN, kBadNetworkPath},
+    {ENETUNREACH, kBadNetworkPath},
+    {ECONNRESET, kNetworkError},
+    {ECONNABORTED, kNetworkError},
+    {EREMOTEIO, kNetworkError},
+    {ESTALE, kNetworkNameGone},
+    {ENOTCONN, kNetworkNameGone},
+    {ETIMEDOUT, kTimedOut},
 };
 
 // A descriptor closed at start is opened on /dev/null, so that no file the
@@ -69,12 +99,23 @@ bool ReopenIfClosed(int fd) {
   return true;
 }
 
+// A folder read with getdents64 itself, a piece at a time, so that every
+// failure of a read is seen as one: readdir takes some (ENOENT) for the end.
+constexpr std::size_t kListingPiece = 32 * 1024;
+
+struct FolderListing {
+  int fd = -1;
+  std::size_t at = 0;   // the next record in piece
+  std::size_t end = 0;  // of the records read
+  alignas(dirent64) char piece[kListingPiece];
+};
+
 // The listing is kept as a handle, so that the record needs no system header.
-DIR* Listing(SystemHandle handle) {
-  return reinterpret_cast<DIR*>(handle);  // NOLINT(performance-no-int-to-ptr)
+FolderListing* Listing(SystemHandle handle) {
+  return reinterpret_cast<FolderListing*>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
-EntryKind KindOf(const dirent& entry) {
+EntryKind KindOf(const dirent64& entry) {
   switch (entry.d_type) {
     case DT_REG:
       return EntryKind::RegularFile;
@@ -231,13 +272,21 @@ std::optional<std::string> LongFilePath(const std::string& /*path*/) { return st
 
 int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
                 ListingEntry& first) {
-  // opendir opens without blocking and closes on exec, as the search wants,
-  // and with fewer calls than open and fdopendir.
-  DIR* opened = RetryOnInterrupt([&] { return opendir(folder.empty() ? "." : folder.c_str()); },
-                                 static_cast<DIR*>(nullptr));
-  if (opened == nullptr) {
+  // Opened without blocking (a FIFO in the folder's place cannot hang the
+  // run) and closed on exec.
+  int fd = RetryOnInterrupt([&] {
+    return open(folder.empty() ? "." : folder.c_str(),
+                O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  });
+  if (fd == -1) {
     return ErrorCode(Direction::Reading);
   }
+  auto* opened = new (std::nothrow) FolderListing;
+  if (opened == nullptr) {
+    close(fd);
+    return kOutOfMemory;
+  }
+  opened->fd = fd;
   listing = reinterpret_cast<SystemHandle>(opened);
   int status = NextListingEntry(listing, first);
   if (status != 0) {
@@ -247,31 +296,39 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
 }
 
 int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
-  for (;;) {
-    errno = 0;
-    dirent* found = readdir(Listing(listing));
-    if (found == nullptr && errno == EINTR && !InterruptArrived()) {
-      continue;  // the listing goes on where it was, never ends here
+  FolderListing& folder = *Listing(listing);
+  if (folder.at >= folder.end) {
+    // The listing goes on where it was after a signal, and never ends but
+    // with a read that gives nothing.
+    ssize_t got =
+        RetryOnInterrupt([&] { return getdents64(folder.fd, folder.piece, kListingPiece); });
+    if (got == -1) {
+      return ErrorCode(Direction::Reading);
     }
-    if (found == nullptr) {
-      return errno != 0 ? ErrorCode(Direction::Reading) : kNoMoreFiles;
+    if (got == 0) {
+      return kNoMoreFiles;
     }
-    entry.name = found->d_name;  // the record stays until the next readdir
-    entry.kind = KindOf(*found);
-    entry.hidden = entry.name.front() == '.';
-    return 0;
+    folder.at = 0;
+    folder.end = static_cast<std::size_t>(got);
   }
+  const auto* found = reinterpret_cast<const dirent64*>(folder.piece + folder.at);
+  folder.at += found->d_reclen;
+  entry.name = found->d_name;  // the record stays until the next read of the folder
+  entry.kind = KindOf(*found);
+  entry.hidden = entry.name.front() == '.';
+  return 0;
 }
 
 void CloseListing(SystemHandle& listing) {
   if (listing != kNoHandle) {
-    closedir(Listing(listing));
+    close(Listing(listing)->fd);
+    delete Listing(listing);
     listing = kNoHandle;
   }
 }
 
 SystemHandle ListingFolder(SystemHandle listing) {
-  return listing == kNoHandle ? kNoHandle : dirfd(Listing(listing));
+  return listing == kNoHandle ? kNoHandle : Listing(listing)->fd;
 }
 
 int LookAtListed(const ListedFile& listed, EntryKind& kind) {

@@ -82,6 +82,9 @@ int ErrorCodeFor(int errnum, Direction /*direction*/) {
   if (errnum == ERROR_OUTOFMEMORY) {
     return kOutOfMemory;
   }
+  if (errnum == ERROR_NETWORK_UNREACHABLE || errnum == ERROR_HOST_UNREACHABLE) {
+    return kBadNetworkPath;
+  }
   if (errnum > 0 && errnum < 256) {
     return errnum;
   }

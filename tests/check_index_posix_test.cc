@@ -48,7 +48,7 @@ TEST_F(CheckIndexFileTest, LinkSwappedInForAListedFileIsFollowedToARegularFileOn
       {"a FIFO opened or waited for", "fifo", Verdict::NotRegularFile},
       {"a device read", "/dev/zero", Verdict::NotRegularFile},
       {"a directory read", "dir", Verdict::NotRegularFile},
-      {"a dangling link taken for a file", "gone", Verdict::CannotOpen},
+      {"a dangling link taken for a file", "gone", Verdict::Gone},
   };
   for (const Case& c : cases) {
     fs::remove(dir_ / "swap.XG0");
@@ -80,6 +80,34 @@ TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: rejected, 2: cannot drop root, 3: still writable";
+}
+
+}  // namespace
+}  // namespace morlent
+
+namespace morlent {
+namespace {
+
+// What each failure of an open or a read says of a candidate, from the
+// system's own code through its error table: only a file that is gone is
+// no file; every other failure leaves the answer unknown.
+TEST(FailureVerdict, SystemCodes) {
+  struct Case {
+    int errnum;
+    Verdict want;
+  } cases[] = {
+      {ENOENT, Verdict::Gone},          {ENOTDIR, Verdict::Gone},
+      {ELOOP, Verdict::Gone},           {EIO, Verdict::CannotRead},
+      {ESTALE, Verdict::CannotRead},    {ENOTCONN, Verdict::CannotRead},
+      {ETIMEDOUT, Verdict::CannotRead}, {EHOSTDOWN, Verdict::CannotRead},
+      {ENOMEDIUM, Verdict::CannotRead}, {EACCES, Verdict::CannotRead},
+      {EPERM, Verdict::CannotRead},     {EINTR, Verdict::CannotRead},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FailureVerdict(ErrorCodeFor(c.errnum, Direction::Reading), Verdict::CannotRead),
+              c.want)
+        << c.errnum;
+  }
 }
 
 }  // namespace

@@ -36,8 +36,15 @@ TEST(ErrorCodeFor, Table) {
       {ENXIO, Direction::Writing, 152},
       {ENODEV, Direction::Reading, 152},
       {ENOMEDIUM, Direction::Reading, 152},
+      {EHOSTDOWN, Direction::Reading, 53},  // network file systems
+      {ENETUNREACH, Direction::Reading, 53},
+      {ECONNRESET, Direction::Reading, 59},
+      {EREMOTEIO, Direction::Reading, 59},
+      {ESTALE, Direction::Reading, 64},
+      {ENOTCONN, Direction::Reading, 64},  // a FUSE mount whose server has gone
+      {ETIMEDOUT, Direction::Reading, 121},
       {EINVAL, Direction::Reading, 162},  // anything unlisted
-      {ESTALE, Direction::Reading, 162},
+      {EINTR, Direction::Reading, 162},   // a call interrupted too often
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorCodeFor(c.errnum, c.direction), c.code) << c.errnum;

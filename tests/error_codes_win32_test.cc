@@ -26,7 +26,9 @@ TEST(ErrorCodeFor, WindowsCodes) {
       {ERROR_GEN_FAILURE, 162},  // 31
       {ERROR_DISK_FULL, 101},    // a full disk, by either code
       {ERROR_HANDLE_DISK_FULL, 101},
-      {ERROR_OUTOFMEMORY, 8},          // out of memory stops the run, by either code
+      {ERROR_OUTOFMEMORY, 8},           // out of memory stops the run, by either code
+      {ERROR_NETWORK_UNREACHABLE, 53},  // a share out of reach, as its path not found
+      {ERROR_HOST_UNREACHABLE, 53},
       {ERROR_OPERATION_ABORTED, 162},  // anything from 256 on
       {256, 162},
   };

@@ -73,11 +73,15 @@ TEST(DescribeSearchStep, EachVerdict) {
       {{Verdict::MatchedBackward, "BY NAME", "BY CITY"},
        "CUST.XG1: index file, match: label before the sort order is \"BY CITY\" (after it: "
        "\"BY NAME\")"},
-      {{Verdict::CannotOpen, "", ""}, "CUST.XG1: index file, rejected: cannot be opened"},
+      {{Verdict::Gone, "", ""}, "CUST.XG1: index file, passed over: not there"},
+      {{Verdict::CannotOpen, "", "", 5},
+       "CUST.XG1: index file, passed over: cannot be opened (error 5), so its answer is unknown"},
       {{Verdict::NotRegularFile, "", ""}, "CUST.XG1: index file name, but not a regular file"},
-      {{Verdict::CannotRead, "", ""}, "CUST.XG1: index file, rejected: cannot be read"},
+      {{Verdict::CannotRead, "", "", 161},
+       "CUST.XG1: index file, passed over: cannot be read (error 161), so its answer is unknown"},
       {{Verdict::InUse, "", "", 32},
-       "CUST.XG1: index file, passed over: in use by another program (error 32)"},
+       "CUST.XG1: index file, passed over: in use by another program (error 32), so its answer "
+       "is unknown"},
       {{Verdict::TooShort, "", ""}, "CUST.XG1: index file, rejected: shorter than 2048 bytes"},
       {{Verdict::SortOrderAbsent, "", ""},
        "CUST.XG1: index file, rejected: sort order \"ASCII\" not found"},
@@ -99,12 +103,21 @@ TEST(DescribeSearchStep, EachVerdict) {
 }
 
 // A search that ended with status, having found found.
-SearchResult Ended(int status, std::string found = "", int unknownCode = 0, bool inUse = false) {
+SearchResult Ended(int status, std::string found = "") {
   SearchResult result;
   result.status = status;
   result.foundName = std::move(found);
-  result.unknownCode = unknownCode;
-  result.inUse = inUse;
+  return result;
+}
+
+// A search whose answer is unknown, for why, with code.
+SearchResult NotKnown(Unknown why, int code, std::string candidate = "",
+                      Verdict verdict = Verdict::CannotOpen) {
+  SearchResult result = Ended(why == Unknown::Candidate ? kNoMoreFiles : code);
+  result.unknown = why;
+  result.unknownCode = code;
+  result.unknownCandidate = std::move(candidate);
+  result.unknownVerdict = verdict;
   return result;
 }
 
@@ -121,16 +134,19 @@ TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
       {here, Ended(kFileNotFound), "no file of table \"CUST\" in the current directory"},
       {there, Ended(kNoMoreFiles),
        "no more files of table \"CUST\" in \"" + std::string(SystemPath("data/")) + "\""},
-      {there, Ended(kPathNotFound),
-       "cannot list the files of table \"CUST\" in \"" + std::string(SystemPath("data/")) +
-           "\": error 3"},
       // The answer is unknown: no ".X00" is written, and the trace says why.
-      {here, Ended(kNoMoreFiles, "", 33, true),
-       "no more files of table \"CUST\" in the current directory, but one was in use, so the "
-       "answer is unknown: error 33"},
-      {here, Ended(59, "", 59, false),
+      {there, NotKnown(Unknown::FolderNotListed, kPathNotFound),
+       "cannot list the files of table \"CUST\" in \"" + std::string(SystemPath("data/")) +
+           "\", so the answer is unknown and the run stops: error 3"},
+      {here, NotKnown(Unknown::Candidate, 33, "CUST.XG2", Verdict::InUse),
+       "no more files of table \"CUST\" in the current directory, but \"CUST.XG2\" could not be "
+       "judged (in use by another program), so the answer is unknown and the run stops: error 33"},
+      {here, NotKnown(Unknown::Candidate, 5, "CUST.XG2", Verdict::CannotOpen),
+       "no more files of table \"CUST\" in the current directory, but \"CUST.XG2\" could not be "
+       "judged (cannot be opened), so the answer is unknown and the run stops: error 5"},
+      {here, NotKnown(Unknown::ListingCutShort, 59),
        "the listing of the files of table \"CUST\" in the current directory broke off, so the "
-       "answer is unknown: error 59"},
+       "answer is unknown and the run stops: error 59"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DescribeSearchEnd(c.result, c.args), c.line) << c.result.status;

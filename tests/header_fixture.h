@@ -22,6 +22,8 @@ inline std::string_view VerdictName(Verdict verdict) {
       return "MatchedForward";
     case Verdict::MatchedBackward:
       return "MatchedBackward";
+    case Verdict::Gone:
+      return "Gone";
     case Verdict::CannotOpen:
       return "CannotOpen";
     case Verdict::NotRegularFile:

@@ -330,8 +330,16 @@ class Lookup(TempDirTest):
         self.assertEqual(self.lookup("data\\sub\\CUST.db", out="out\\r.txt"), b".XG5\r\n")
         self.assertEqual(self.lookup("data/sub/CUST", out="out/r.txt"), b".XG5\r\n")
 
-    def test_missing_table_directory_gives_x00(self):
-        self.assertEqual(self.lookup("nowhere/CUST.db"), b".X00\r\n")
+    def test_a_folder_not_there_stops_one_without_the_tables_files_answers(self):
+        # A share that is not mounted looks exactly like a missing folder:
+        # no ".X00" may stand for it.
+        result = run(["nowhere/CUST.db", "ascii", "By City", "result.txt"], cwd=self.tmp)
+        self.assertEqual((result.returncode, result.stdout),
+                         (3, b"Runtime error 003 at 0003:0004.\r\n"), result.stderr)
+        self.assertFalse(os.path.exists(self.path("result.txt")))
+        self.make({"ORDERS.db": b"rows", "ORDERS.XG0": index_file(b"ascii", b"By City")},
+                  where="other")
+        self.assertEqual(self.lookup("other/CUST.db"), b".X00\r\n")
 
     def test_old_longer_result_file_is_replaced(self):
         write(self.path("result.txt"), b"old content, longer than one line\r\n" * 10)
@@ -359,7 +367,7 @@ class Lookup(TempDirTest):
         with open(self.path("out.txt"), "rb") as f:
             self.assertEqual(f.read(), b".XG1\r\n")
 
-    def test_unreadable_candidate_is_passed_over(self):
+    def test_unreadable_candidate_is_passed_over_but_never_answered_for(self):
         only_on_linux(self, "the case sets Linux permissions for another user")
         prefix = unprivileged()
         if prefix is None:
@@ -374,6 +382,18 @@ class Lookup(TempDirTest):
         shutil.copy(MORLENT, binary)
         result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "By City"], binary, prefix))
         self.assertEqual((result.returncode, result.stdout), (0, b".XG1\r\n"))
+        # The only match the user may not read: its answer is unknown.
+        os.chmod(self.path("CUST.XG1"), 0o000)
+        result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "By City"], binary, prefix))
+        self.assertEqual((result.returncode, result.stdout),
+                         (5, b"Runtime error 005 at 0003:0002.\r\n"))
+        # Nor may a folder the user may not list answer ".X00".
+        self.make({"CUST.XG1": index_file(b"ascii", b"By City")}, where="locked")
+        os.chmod(self.path("locked"), 0o711)
+        result = run([], cwd=self.tmp, cmd=command(["locked/CUST", "ascii", "By City"], binary,
+                                                   prefix))
+        self.assertEqual((result.returncode, result.stdout),
+                         (5, b"Runtime error 005 at 0003:0004.\r\n"))
 
 
 class Callers(TempDirTest):
@@ -973,22 +993,60 @@ class OnlyWhatItShould(TempDirTest):
         # out: no ".X00" may stand for it. One that cannot be read at all
         # keeps its ".X00".
         write(self.path("CUST.XG0"), index_file(b"ascii", b"By Name"))
-        for errno_name, when, status, out in (("EIO", "2", 161, None), ("ESTALE", "2", 162, None),
-                                              ("ENOTCONN", "2+", 162, None),
-                                              ("EIO", "1", 0, b".X00\r\n")):
+        for errno_name, when, status, place, said in (
+                # The first read of the folder: it could not be listed at all.
+                ("EIO", "1", 161, b"0003:0004", b"cannot list the files of table"),
+                ("ENOTCONN", "1", 64, b"0003:0004", b"cannot list the files of table"),
+                # A later read: the listing broke off, whatever the code,
+                # ENOENT included, which readdir would take for the end.
+                ("EIO", "2", 161, b"0003:0003", b"broke off"),
+                ("ESTALE", "2", 64, b"0003:0003", b"broke off"),
+                ("ENOENT", "2", 3, b"0003:0003", b"broke off"),
+                ("ENOTCONN", "2+", 64, b"0003:0003", b"broke off")):
             with self.subTest(errno_name, when=when):
                 result = traced(self, ["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
                                 "-o", "/dev/null", "-e",
                                 "inject=getdents64:error=%s:when=%s" % (errno_name, when))
-                self.assertEqual(result.returncode, status, result.stderr)
-                if status:
-                    self.assertEqual(result.stdout,
-                                     b"Runtime error %d at 0003:0003.\r\n" % status)
-                    self.assertTrue(result.stderr.endswith(b"broke off, so the answer is unknown: "
-                                                           b"error %d\n" % status), result.stderr)
-                    self.assertFalse(os.path.exists(self.path("r")))
-                else:
-                    self.assertEqual(self.result_file(), out)
+                self.assertEqual((result.returncode, result.stdout),
+                                 (status, b"Runtime error %03d at %s.\r\n" % (status, place)),
+                                 result.stderr)
+                self.assertIn(said, result.stderr)
+                self.assertTrue(result.stderr.endswith(
+                    b", so the answer is unknown and the run stops: error %d\n" % status),
+                    result.stderr)
+                self.assertFalse(os.path.exists(self.path("r")))
+        # Listed to its end, the folder without a match answers.
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null")
+        self.assertEqual((result.returncode, self.result_file()), (0, b".X00\r\n"))
+
+    @serial
+    def test_a_candidate_that_cannot_be_read_gives_no_answer(self):
+        # A share that drops under an index file says nothing of what it
+        # holds: with no match after it, no ".X00" may stand for it.
+        only_on_linux(self, "strace injects the failures")
+        write(self.path("CUST.XG0"), index_file(b"ascii", b"By Name"))
+        write(self.path("CUST.XG1"), self.MATCH)
+        for call, errno_name, status in (("openat", "EIO", 161), ("openat", "ESTALE", 64),
+                                         ("openat", "ENOTCONN", 64), ("read", "EIO", 161),
+                                         ("read", "ESTALE", 64), ("read", "ENOTCONN", 64)):
+            with self.subTest(call, errno=errno_name):
+                result = traced(self, ["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
+                                "-o", "/dev/null", "-P", "CUST.XG1", "-e",
+                                "inject=%s:error=%s" % (call, errno_name))
+                self.assertEqual((result.returncode, result.stdout),
+                                 (status, b"Runtime error %03d at 0003:0002.\r\n" % status),
+                                 result.stderr)
+                self.assertIn(b'but "CUST.XG1" could not be judged (cannot be %s)'
+                              % (b"opened" if call == "openat" else b"read"), result.stderr)
+                self.assertFalse(os.path.exists(self.path("r")))
+        # A later match is the answer all the same.
+        write(self.path("CUST.XG2"), self.MATCH)
+        listed = [n for n in listing(self.tmp) if n.startswith("CUST.XG")]
+        unreadable = listed[0]
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                        "-P", unreadable, "-e", "inject=read:error=EIO")
+        self.assertEqual((result.returncode, self.result_file()),
+                         (0, listed[1][4:].encode() + b"\r\n"), result.stderr)
 
     def test_an_index_file_in_use_gives_no_answer(self):
         if not WINDOWS:
@@ -1000,9 +1058,10 @@ class OnlyWhatItShould(TempDirTest):
         result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
         self.assertEqual((result.returncode, result.stdout),
                          (32, b"Runtime error 032 at 0003:0002.\r\n"), result.stderr)
-        self.assertIn(b"CUST.XG1: index file, passed over: in use by another program (error 32)",
-                      result.stderr)
-        self.assertIn(b"but one was in use, so the answer is unknown: error 32", result.stderr)
+        self.assertIn(b"CUST.XG1: index file, passed over: in use by another program (error 32), "
+                      b"so its answer is unknown", result.stderr)
+        self.assertIn(b'but "CUST.XG1" could not be judged (in use by another program), so the '
+                      b"answer is unknown and the run stops: error 32", result.stderr)
         self.assertFalse(os.path.exists(self.path("r")))
         # A later match is the answer all the same.
         write(self.path("CUST.XG2"), self.MATCH)
@@ -1294,14 +1353,14 @@ class TheRunsEnd(TempDirTest):
 
     @serial
     def test_dangling_links_and_loops_among_the_index_files(self):
-        # Looked at, never opened: each is an index file that cannot be opened.
+        # Looked at, never opened: each is an index file that is not there.
         os.symlink("gone", os.path.join(self.tmp, "CUST.XG0"))
         os.symlink("CUST.XG2", os.path.join(self.tmp, "CUST.XG2"))
         result = traced(self, ["--explain", "CUST", "ascii", "By Zip", "r"], self.tmp,
                         "-o", self.log(), "-e", "trace=openat,newfstatat,statx")
         self.assertEqual(result.returncode, 0, result.stderr)
         for name in (b"CUST.XG0", b"CUST.XG2"):
-            self.assertIn(name + b": index file, rejected: cannot be opened\n", result.stderr)
+            self.assertIn(name + b": index file, passed over: not there\n", result.stderr)
         opened = [args for args, _ in calls_of(self.read_log(), "openat")]
         self.assertFalse([a for a in opened if "CUST.XG0" in a or "CUST.XG2" in a], opened)
         with open(os.path.join(self.tmp, "r"), "rb") as f:
@@ -1373,7 +1432,8 @@ class Explain(TempDirTest):
         candidates = [n for n in order if n in regular and n != "CUST.db"]
         # Roles are given in listing order, so that the match is listed last.
         roles = {
-            candidates[0]: (b"", 0o000, "rejected: cannot be opened"),
+            candidates[0]: (b"", 0o000,
+                            "passed over: cannot be opened (error 5), so its answer is unknown"),
             candidates[1]: (b"short", 0o644, "rejected: shorter than 2048 bytes"),
             candidates[2]: (index_file(b"intl", b"By City"), 0o644,
                             'rejected: sort order "ASCII" not found'),
@@ -1417,12 +1477,16 @@ class Explain(TempDirTest):
             # (table, the trace's last line)
             ("ORDERS", 'no file of table "ORDERS" in the current directory'),
             ("t/CUST", 'no more files of table "CUST" in "t/"'),
-            ("none/CUST", 'cannot list the files of table "CUST" in "none/": error 3'),
         ]
         for table, last in cases:
             result = run(["--explain", table, "ascii", "By City", "out"], cwd=self.tmp)
             self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"), table)
             self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2], last, table)
+        result = run(["--explain", "none/CUST", "ascii", "By City", "out"], cwd=self.tmp)
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],
+                         'cannot list the files of table "CUST" in "%s", so the answer is unknown '
+                         'and the run stops: error 3' % "none/")
 
     def test_closing_line_for_a_table_named_dot_db(self):
         # ".db" is a table with an empty name: its files are those whose name
@@ -1520,13 +1584,17 @@ class WindowsOnly(TempDirTest):
         # The system's own code: a missing folder is 3, a missing drive 3
         # on Windows and 2 under Wine.
         for out, codes in (("Q:\\out.txt", (2, 3)), ("no\\such\\out.txt", (3,))):
-            result = self.line('morlent Q:\\CUST ascii "By City" ' + out)
+            result = self.line('morlent CUST ascii "By City" ' + out)
             self.assertIn(result.returncode, codes, out)
             self.assertEqual(result.stdout,
                              b"Runtime error %03d at 0002:0002.\r\n" % result.returncode)
-        # The table on a missing drive is only no table.
-        self.assertEqual(self.line('morlent Q:\\CUST ascii "By City" out.txt').returncode, 0)
-        self.assertEqual(self.result_file(), b".X00\r\n")
+        # A table on a drive or in a folder that is not there is no table
+        # without files: the answer is unknown.
+        for table in ("Q:\\CUST", "no\\such\\CUST"):
+            result = self.line('morlent --explain %s ascii "By City" out.txt' % table)
+            self.assertEqual((result.returncode, result.stdout),
+                             (3, b"Runtime error 003 at 0003:0004.\r\n"), result.stderr)
+            self.assertFalse(os.path.exists(os.path.join(self.tmp, "out.txt")))
 
     def test_oem_code_page(self):
         status, page = self.tool("--oemcp")
