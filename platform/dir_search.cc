@@ -1,5 +1,7 @@
 #include "platform/dir_search.h"
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -40,27 +42,45 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
 bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // The table's files are its name, a dot and an extension without one, so
   // that no file of cust.v2 is one of cust; a name without a dot is the
-  // table's name alone.
-  // A bare name: no directory part to look for, once for each entry listed.
-  std::string_view name = entryName.substr(0, entryName.rfind('.'));
+  // table's name alone. The name is compared up to the end of the entry's
+  // and must end at its last dot; that dot is sought only once the rest
+  // has matched, since most entries of a folder differ at their first
+  // character.
+  auto nameEnd = [&] { return std::min(entryName.rfind('.'), entryName.size()); };
   std::size_t at = 0;
   for (std::size_t want = 0; want < tableName.size();) {
-    char32_t wanted = NextNameCharacter(tableName, want);
-    if (wanted == '*') {
-      return name.find('.', at) == std::string_view::npos;
+    auto typed = static_cast<unsigned char>(tableName[want]);
+    if (typed == '*') {
+      std::size_t end = nameEnd();
+      return at <= end && entryName.substr(at, end - at).find('.') == std::string_view::npos;
     }
-    if (wanted == '?') {
+    if (typed == '?') {
       // One character, or the end of the name; never a dot.
-      if (at < name.size() && name[at] != '.') {
-        NextNameCharacter(name, at);
+      ++want;
+      if (at < entryName.size() && entryName[at] != '.') {
+        NextNameCharacter(entryName, at);
       }
       continue;
     }
-    if (at == name.size() || !SameNameCharacter(NextNameCharacter(name, at), wanted)) {
+    if (at == entryName.size()) {
+      return false;
+    }
+    auto listed = static_cast<unsigned char>(entryName[at]);
+    if (typed < 0x80 && listed < 0x80) {
+      // ASCII, letter case ignored, as every system here compares it.
+      if (UpperCaseAscii(static_cast<char>(typed)) != UpperCaseAscii(static_cast<char>(listed))) {
+        return false;
+      }
+      ++want;
+      ++at;
+      continue;
+    }
+    char32_t wanted = NextNameCharacter(tableName, want);
+    if (!SameNameCharacter(NextNameCharacter(entryName, at), wanted)) {
       return false;
     }
   }
-  return at == name.size();
+  return at == nameEnd();
 }
 
 DirSearch::~DirSearch() { CloseListing(handle_); }
