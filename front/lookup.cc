@@ -7,6 +7,7 @@
 #include "index/places.h"
 #include "platform/char_set.h"
 #include "platform/run.h"
+#include "platform/text_output.h"
 
 namespace morlent {
 
@@ -18,13 +19,21 @@ SearchResult LookUp(const Request& request, const Explanation& explanation) {
   std::optional<std::string> sortOrder = EncodeForHeader(args.SortOrder, request.charSet);
   std::optional<std::string> indexLabel = EncodeForHeader(args.IndexLabel, request.charSet);
   explanation.TypedText(sortOrder.has_value(), indexLabel.has_value());
-  RefuseTableFileAsResult(request.resultFile, request.tableDir, args.TableName);
+  // Standard output that is a regular file is known by its identity, so
+  // that no answer is appended to a table file.
+  std::optional<FileIdentity> output;
+  if (request.resultFile.empty()) {
+    output = IdentifyOpenFile(StandardOutput().handle);
+  }
+  const FileIdentity* watched = output ? &*output : nullptr;
+  RefuseTableFileAsResult(request.resultFile, request.tableDir, args.TableName, watched);
   SearchResult found;
   if (sortOrder && indexLabel) {
     found = FindIndexFile(request.tableDir, args.TableName, *sortOrder, *indexLabel,
-                          request.charSet, explanation.Steps());
+                          request.charSet, explanation.Steps(), watched);
     explanation.SearchEnd(found);
   }
+  RefuseOpenedIndexAsOutput(found);
   switch (found.unknown) {
     case Unknown::None:
       break;

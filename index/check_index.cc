@@ -33,9 +33,10 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict) {
 }
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                                  std::string_view indexLabel, LeadBytes leadBytes) {
+                                  std::string_view indexLabel, LeadBytes leadBytes,
+                                  const FileIdentity* watch) {
   std::array<unsigned char, kHeaderBlockSize> block{};
-  HeaderBlockRead read = ReadHeaderBlock(listed, block);
+  HeaderBlockRead read = ReadHeaderBlock(listed, block, watch);
   IndexFileJudgement judgement;
   switch (read.outcome) {
     case BlockRead::NotRegularFile:
@@ -53,6 +54,7 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
       break;
   }
   judgement.closeFailure = read.closeFailure;
+  judgement.watched = read.watched;
   return judgement;
 }
 

@@ -31,7 +31,7 @@ bool IsCandidateExtension(std::string_view ext) {
 
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            std::string_view sortOrder, std::string_view indexLabel, CharSet names,
-                           const SearchTrace& trace) {
+                           const SearchTrace& trace, const FileIdentity* output) {
   DirSearch search;
   SearchResult result;
   LeadBytes leadBytes = LeadBytesOf(names);
@@ -47,8 +47,9 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     step.candidate = IsCandidateExtension(ext);
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
     if (step.candidate) {
-      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes);
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, output);
       StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
+      result.openedOutput = result.openedOutput || judgement.watched;
       step.judgement = &judgement;
     } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
       // Only a trace tells of other files, and only of regular ones.

@@ -8,6 +8,7 @@
 
 #include "index/header_block.h"
 #include "platform/char_set.h"
+#include "platform/system.h"
 
 namespace morlent {
 
@@ -41,16 +42,20 @@ struct SearchResult {
   int unknownCode = 0;                           // the system's code that says why
   std::string unknownCandidate;                  // the first candidate that could not be judged
   Verdict unknownVerdict = Verdict::CannotOpen;  // and what kept it from it
-  std::string tableName;  // as the listing matched it: the long one of a short name
+  std::string tableName;      // as the listing matched it: the long one of a short name
+  bool openedOutput = false;  // an index file opened was the output watched for
 };
 
 // The first candidate in directory order that passes the check, searched in
 // dir (a system path, the current directory when empty). sortOrder and
 // indexLabel are header text, in names' character set, which the listed
 // names are judged and answered in. trace, when given, sees every regular
-// file of the table and every candidate up to that one.
+// file of the table and every candidate up to that one. output, when
+// given, is the file the answer goes to: the result tells whether an index
+// file opened was that file.
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            std::string_view sortOrder, std::string_view indexLabel,
-                           CharSet names = kBytesAsTyped, const SearchTrace& trace = {});
+                           CharSet names = kBytesAsTyped, const SearchTrace& trace = {},
+                           const FileIdentity* output = nullptr);
 
 }  // namespace morlent

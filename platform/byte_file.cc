@@ -40,7 +40,8 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
 
 }  // namespace
 
-HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block) {
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block,
+                                const FileIdentity* watch) {
   HeaderBlockRead read;
   SystemHandle handle = kNoHandle;
   int opened = OpenListedFile(listed, handle);
@@ -52,6 +53,10 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
     Keep(read.failure, opened);
     read.outcome = BlockRead::CannotOpen;
     return read;
+  }
+  if (watch != nullptr) {
+    std::optional<FileIdentity> identity = IdentifyOpenFile(handle);
+    read.watched = identity && SameFile(*identity, *watch);
   }
   int pending = 0;
   long long size = -1;

@@ -23,13 +23,16 @@ struct HeaderBlockRead {
   int failure = 0;       // the code of the open or the read that failed
   std::size_t got = 0;   // for Read
   int closeFailure = 0;  // the close's code: a strict step, for the caller
+  bool watched = false;  // the file opened was the one watched for
 };
 
 // Opens the listed file (OpenListedFile) and, when it is a regular file of
 // block.size() bytes or more, reads them into block in one go; a file that
 // shrank meanwhile gives fewer. Only a regular file is read: another file
 // could have been put in the listed one's place, and a read of a device
-// takes data away from whoever else reads it.
-HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block);
+// takes data away from whoever else reads it. With watch, tells whether the
+// file opened is that one (standard output, which the line must not reach).
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block,
+                                const FileIdentity* watch = nullptr);
 
 }  // namespace morlent

@@ -20,10 +20,8 @@ char32_t NextNameCharacter(std::string_view text, std::size_t& at) {
   return kKeptByteBase + static_cast<unsigned char>(text[at++]);
 }
 
-// A table named by the short name of its .db file (CUSTOM~1, as old batch
-// jobs still write it) is the table of the long name, since the listing
-// matches long names. The index files' own short names are no guide: a "~1"
-// is chosen per file, so CUSTOM~1.XG1 may belong to another table.
+}  // namespace
+
 std::string LongTableName(const std::string& dir, std::string_view tableName) {
   std::string name(tableName);
   if (name.find('~') == std::string::npos || name.find_first_of("*?") != std::string::npos) {
@@ -36,8 +34,6 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
   FileNameParts parts = SplitFileName(*longPath);
   return EndsWithDb(parts.ext) ? std::string(parts.name) : name;
 }
-
-}  // namespace
 
 bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
   // The table's files are its name, a dot and an extension without one, so

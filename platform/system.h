@@ -128,13 +128,43 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
 // is given up whatever it returns.
 int CloseSystemHandle(SystemHandle& handle, Direction direction);
 
-// What a system path leads to, links followed, seen without opening it (a
-// FIFO or a device is never touched).
+// A file itself, whatever path names it: device and inode on POSIX; on
+// Windows the volume serial number and the file ID (128 bits on ReFS).
+struct FileIdentity {
+  std::uint64_t volume = 0;  // 0: the system could not tell it
+  std::uint64_t file = 0;
+  std::uint64_t fileHigh = 0;
+};
+
+// Whether a and b are one file. A volume the system could not tell (Wine
+// gives none for a standard file it handed over) is taken as the other's:
+// at worst a file of another volume with the same ID is taken for it, and
+// the run stops rather than writes.
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.file == b.file && a.fileHigh == b.fileHigh &&
+         (a.volume == b.volume || a.volume == 0 || b.volume == 0);
+}
+
+// What a system path leads to, links followed, seen without reading it (a
+// FIFO or a device is never opened).
 struct PathLook {
-  bool regularFile = false;  // it exists and is a regular file
+  bool exists = false;       // something is there
+  bool regularFile = false;  // a regular file
   long long size = 0;        // of that file
+  FileIdentity identity;     // of that file
 };
 int LookAtPath(const std::string& path, PathLook& look);
+
+// The place a file created or emptied at path would be, a system path:
+// links followed, a chain of them, and a dangling one to the place it
+// would create (POSIX); the name as the system resolves it, absolute, its
+// trailing dots and blanks dropped and its short names made long ones
+// (Windows). path itself when it cannot be told.
+std::string WriteTarget(const std::string& path);
+
+// The identity of an open file when it is a regular file; none otherwise
+// (a terminal, a pipe, a device) or when it cannot be told.
+std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle);
 
 // Whether two folders, system paths (the current directory when empty),
 // are one folder however each is spelt; false when either cannot be seen.

@@ -127,6 +127,11 @@ EntryKind KindOf(const dirent64& entry) {
   }
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {.volume = static_cast<std::uint64_t>(info.st_dev),
+          .file = static_cast<std::uint64_t>(info.st_ino)};
+}
+
 // The code of a failed look, and what the look saw.
 int Look(int folder, const char* name, struct stat& info) {
   return RetryOnInterrupt([&] { return fstatat(folder, name, &info, 0); }) == -1
@@ -247,11 +252,47 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
 
 int LookAtPath(const std::string& path, PathLook& look) {
   struct stat info {};
+  look = {};
   if (RetryOnInterrupt([&] { return stat(path.c_str(), &info); }) == -1) {
     return ErrorCode(Direction::Writing);
   }
-  look = {.regularFile = S_ISREG(info.st_mode), .size = static_cast<long long>(info.st_size)};
+  look = {.exists = true,
+          .regularFile = S_ISREG(info.st_mode),
+          .size = static_cast<long long>(info.st_size),
+          .identity = IdentityOf(info)};
   return 0;
+}
+
+std::string WriteTarget(const std::string& path) {
+  // The kernel follows at most 40 links; a longer chain fails the create.
+  constexpr int kMostLinks = 40;
+  std::string target = path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat info {};
+    if (RetryOnInterrupt([&] { return lstat(target.c_str(), &info); }) == -1 ||
+        !S_ISLNK(info.st_mode)) {
+      return target;
+    }
+    std::string to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+    ssize_t length = readlink(target.c_str(), to.data(), to.size());
+    if (length <= 0 || static_cast<std::size_t>(length) > to.size()) {
+      return target;
+    }
+    to.resize(static_cast<std::size_t>(length));
+    // A relative link is read from the link's own folder.
+    std::size_t slash = target.rfind('/');
+    target =
+        to.front() == '/' || slash == std::string::npos ? to : target.substr(0, slash + 1) + to;
+  }
+  return target;
+}
+
+std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
+  struct stat info {};
+  if (fstat(static_cast<int>(handle), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return IdentityOf(info);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

@@ -2,6 +2,8 @@
 // listing of a folder.
 #include "platform/system_win32.h"
 
+#include <cstring>
+
 namespace morlent {
 
 namespace {
@@ -65,6 +67,35 @@ bool StandardInfo(HANDLE handle, FILE_STANDARD_INFO& info) {
 }
 
 }  // namespace
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
+  // The file ID of 128 bits where the system has it (FileIdInfo, Windows 8
+  // and later; Windows 7 refuses it and the older call serves): it is also
+  // the one Wine gives for a standard file it handed over.
+  struct FileIdInformation {
+    ULONGLONG volumeSerialNumber;
+    BYTE fileId[16];
+  } id{};
+  constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+  if (GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof id)) {
+    FileIdentity identity{.volume = id.volumeSerialNumber};
+    std::memcpy(&identity.file, id.fileId, sizeof identity.file);
+    std::memcpy(&identity.fileHigh, id.fileId + sizeof identity.file, sizeof identity.fileHigh);
+    return identity;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) {
+    return std::nullopt;
+  }
+  return FileIdentity{
+      .volume = info.dwVolumeSerialNumber,
+      .file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+HANDLE OpenForIdentity(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
 
 // ---- The run
 
@@ -184,34 +215,42 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
 }
 
 int LookAtPath(const std::string& path, PathLook& look) {
-  // The attributes come without an open, so a device name (COM1, a pipe)
-  // is never opened by the look. A link is followed by an open that asks
-  // for no access at all, the way to its target's size.
+  // The attributes come without an open, so that a device name (COM1, a
+  // pipe) is never opened by the look; a file is then opened asking for no
+  // access at all, which follows a link and gives its identity and size.
   WIN32_FILE_ATTRIBUTE_DATA data{};
   std::wstring wide = WidePath(path);
   look = {};
   if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
     return LastErrorCode(Direction::Writing);
   }
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  look.exists = true;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsDevicePath(wide)) {
     return 0;
   }
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-    auto size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    look = {.regularFile = true, .size = size};
-    return 0;
-  }
-  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = OpenForIdentity(wide);
   if (file == INVALID_HANDLE_VALUE) {
     return 0;  // a link that leads nowhere
   }
-  FILE_STANDARD_INFO info{};
-  if (GetFileType(file) == FILE_TYPE_DISK && StandardInfo(file, info) && !info.Directory) {
-    look = {.regularFile = true, .size = info.EndOfFile.QuadPart};
+  if (std::optional<FileIdentity> identity = IdentifyOpenFile(FromHandle(file))) {
+    FILE_STANDARD_INFO info{};
+    if (StandardInfo(file, info)) {
+      look.regularFile = true;
+      look.size = info.EndOfFile.QuadPart;
+      look.identity = *identity;
+    }
   }
   ::CloseHandle(file);
   return 0;
+}
+
+std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
+  FILE_STANDARD_INFO standard{};
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK ||
+      !StandardInfo(AsHandle(handle), standard) || standard.Directory) {
+    return std::nullopt;
+  }
+  return IdentityOfHandle(AsHandle(handle));
 }
 
 // ---- Listing a folder

@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,16 @@ std::wstring AbsoluteFolder(std::string_view dir);
 // as AbsoluteFolder gives it and the name appended whole; the \\?\ prefix
 // keeps Windows from dropping the name's trailing dots and blanks.
 std::wstring ExactWidePath(std::string_view dir, std::string_view name);
+
+// The identity of an open file or folder; none when the system cannot tell.
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle);
+
+// Opens a file or a folder, links followed, asking for no access: enough to
+// tell what it is, whoever else holds it. INVALID_HANDLE_VALUE on failure.
+HANDLE OpenForIdentity(const std::wstring& path);
+
+// Whether a path names a device (\\.\COM1, and what CON or AUX become once
+// made absolute), which no look may open.
+bool IsDevicePath(const std::wstring& path);
 
 }  // namespace morlent

@@ -53,12 +53,30 @@ namespace {
 
 // path made absolute by the system; empty when it cannot be.
 std::wstring FullPath(const std::wstring& path) {
-  DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (length == 0) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
     return {};
   }
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return {};  // the path changed between the two calls
+  }
+  full.resize(length);
+  return full;
+}
+
+// path with its short names made long ones; none when it is not there.
+std::optional<std::wstring> LongWidePath(const std::wstring& path) {
+  DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) {
+    return std::nullopt;
+  }
+  std::wstring full(size, L'\0');
+  DWORD length = GetLongPathNameW(path.c_str(), full.data(), size);
+  if (length == 0 || length >= size) {
+    return std::nullopt;
+  }
   full.resize(length);
   return full;
 }
@@ -73,6 +91,11 @@ std::wstring PrefixedPath(const std::wstring& full) {
 }
 
 }  // namespace
+
+bool IsDevicePath(const std::wstring& path) {
+  std::wstring full = path.starts_with(L"\\\\.\\") ? path : FullPath(path);
+  return full.starts_with(L"\\\\.\\");
+}
 
 std::wstring WidePath(std::string_view path) {
   std::wstring wide = WideFromUtf8(path);
@@ -191,33 +214,48 @@ std::string ListedFolder(const std::string& dir) {
 }
 
 std::optional<std::string> LongFilePath(const std::string& path) {
-  std::wstring wide = WidePath(path);
-  DWORD size = GetLongPathNameW(wide.c_str(), nullptr, 0);
-  if (size == 0) {
+  std::optional<std::wstring> full = LongWidePath(WidePath(path));
+  if (!full) {
     return std::nullopt;
   }
-  std::wstring full(size, L'\0');
-  DWORD length = GetLongPathNameW(wide.c_str(), full.data(), size);
-  if (length == 0 || length >= size) {
-    return std::nullopt;
+  return Utf8FromWide(*full);
+}
+
+std::string WriteTarget(const std::string& path) {
+  // Made absolute as the create takes it, which drops trailing dots and
+  // blanks; then short names made long, of the whole path where the file is
+  // there, else of its folder.
+  std::wstring full = FullPath(WidePath(path));
+  if (full.empty() || IsDevicePath(full)) {
+    return path;
   }
-  full.resize(length);
+  if (std::optional<std::wstring> whole = LongWidePath(full)) {
+    return Utf8FromWide(*whole);
+  }
+  std::size_t end = full.find_last_of(L"\\/");
+  if (end != std::wstring::npos) {
+    if (std::optional<std::wstring> folder = LongWidePath(full.substr(0, end + 1))) {
+      return Utf8FromWide(*folder + full.substr(end + 1));
+    }
+  }
   return Utf8FromWide(full);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
-  // Windows names ignore letter case, as the system compares them.
-  auto full = [](const std::string& dir) {
-    std::wstring path = ExactWidePath(dir, "");
-    while (path.size() > 4 && (path.back() == L'\\' || path.back() == L'/')) {
-      path.pop_back();
+  // By identity: a short name, another drive letter or a \\?\ spelling
+  // of a folder is the same folder.
+  auto identity = [](const std::string& dir) -> std::optional<FileIdentity> {
+    HANDLE folder = OpenForIdentity(ExactWidePath(dir, ""));
+    if (folder == INVALID_HANDLE_VALUE) {
+      return std::nullopt;
     }
-    return path;
+    std::optional<FileIdentity> known = IdentityOfHandle(folder);
+    ::CloseHandle(folder);
+    return known;
   };
-  std::wstring first = full(a);
-  std::wstring second = full(b);
-  return CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
-                              static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+  std::optional<FileIdentity> first = identity(a);
+  std::optional<FileIdentity> second = first ? identity(b) : std::nullopt;
+  return second && SameFile(*first, *second);
 }
 
 }  // namespace morlent

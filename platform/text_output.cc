@@ -118,6 +118,11 @@ void FlushTextWithoutWaiting(TextFile& file) {
   file.used = 0;
 }
 
+void GiveUpStandardOutput() {
+  StandardOutput().handle = kNoHandle;
+  StandardOutput().used = 0;
+}
+
 int WriteUnbuffered(TextFile& file, std::string_view text) {
   if (text.empty()) {
     return 0;

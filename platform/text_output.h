@@ -37,6 +37,11 @@ TextFile& StandardOutput();
 // Standard error, for what is said besides the job; never buffered.
 TextFile& StandardError();
 
+// Nothing more goes to standard output, the run-time error report
+// included (it goes to standard error then): for a standard output that is
+// a file the run must not write. What it holds is dropped; it is not closed.
+void GiveUpStandardOutput();
+
 // Creates the file, or empties an existing one; path is a system path.
 // A FIFO blocks here until it has a reader.
 int CreateText(TextFile& file, const std::string& path);

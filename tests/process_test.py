@@ -539,8 +539,15 @@ class Callers(TempDirTest):
     def test_result_file_is_never_a_table_file(self):
         data = os.path.join(self.tmp, "Data")
         os.link(os.path.join(data, "CUST.XG1"), os.path.join(self.tmp, "link.txt"))
+        os.link(os.path.join(data, "CUST.db"), os.path.join(self.tmp, "db.txt"))
+        write(os.path.join(data, "CUST.PX"), b"primary")
         if not WINDOWS:
             os.mkfifo(os.path.join(self.tmp, "fifo"))
+            # Links in the result's place: the write follows them.
+            os.symlink("../Data/CUST.db", os.path.join(self.tmp, "Out Dir", "to-db.txt"))
+            os.symlink("to-db.txt", os.path.join(self.tmp, "Out Dir", "chain.txt"))
+            os.symlink("../Data/CUST.XG7", os.path.join(self.tmp, "Out Dir", "dangling.txt"))
+            os.symlink("Data", os.path.join(self.tmp, "Folder Link"))
         sep = "\\" if WINDOWS else "/"
 
         def contents():
@@ -559,10 +566,18 @@ class Callers(TempDirTest):
             ("an index file by another spelling",
              sep.join(["Data", "..", "Data", "cust.xg1"]), 5),
             ("a hard link to an index file", "link.txt", 5),
+            ("a hard link to the table file, found by its identity", "db.txt", 5),
+            ("the table's primary index, however small", "Data/CUST.PX", 5),
             ("another table's index file", "My Data/CUST.XG1", 5),
             ("nothing: a new file", "Out Dir/new.txt", 0),
             ("nothing: a file of another table's name", "Data/CUSTOMER.XG1", 0),
-        ]
+        ] + ([] if WINDOWS else [
+            ("the table file through a link", "Out Dir/to-db.txt", 5),
+            ("the table file through a chain of links", "Out Dir/chain.txt", 5),
+            ("a new index file made through a dangling link", "Out Dir/dangling.txt", 5),
+            ("an index name in the table's folder through a linked folder",
+             "Folder Link/CUST.XG8", 5),
+        ])
         for fault, out, status in cases:
             with self.subTest(fault):
                 result = run(["Data/CUST", "ascii", "By City", out], cwd=self.tmp)
@@ -573,6 +588,22 @@ class Callers(TempDirTest):
                     self.assertEqual(self.result_file(out), b".XG1\r\n")
                 self.assertEqual(contents(), before)
         self.assertEqual(os.path.getsize(os.path.join(self.tmp, "link.txt")), 2048)
+        self.assertEqual(os.path.getsize(os.path.join(self.tmp, "db.txt")), 4)
+        # Standard output appended to a table file: refused before the line
+        # is written; to a log, however long, the answer is appended.
+        log = os.path.join(self.tmp, "answers.txt")
+        write(log, b"x" * 4096)
+        for out, status in (("Data/CUST.db", 5), ("Data/CUST.XG1", 5), ("Data/CUST.XG0", 5),
+                            ("answers.txt", 0)):
+            with self.subTest("standard output appended to " + out):
+                with open(os.path.join(self.tmp, out), "ab") as f:
+                    result = run(["Data/CUST", "ascii", "By City"], cwd=self.tmp, stdout=f)
+                # The report too goes to standard error, not into the file.
+                self.assertEqual((result.returncode, result.stderr),
+                                 (status, b"Runtime error 005 at 0002:0002.\r\n" if status else b""))
+                self.assertEqual(contents(), before)
+        with open(log, "rb") as f:
+            self.assertEqual(f.read(), b"x" * 4096 + b".XG1\r\n")
         if not WINDOWS:
             # A FIFO is not opened by the look: its reader gets the line.
             fifo = os.path.join(self.tmp, "fifo")
