@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "front/escape.h"
 #include "front/text.h"
 #include "platform/code_page.h"
 #include "platform/file_name.h"
@@ -66,7 +67,7 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     return OptionWord::EndOfOptions;
   }
   if (AsksForInformation(word, windows)) {
-    Refuse(request, {"\"", word, "\" is an option only alone", kSeeHelp});
+    Refuse(request, {"\"", EscapeForTerminal(word), "\" is an option only alone", kSeeHelp});
     return OptionWord::Refused;
   }
   if (word == kExplainOption) {
@@ -84,7 +85,8 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     std::string_view value = separate ? words[at++] : word.substr(kCodePagePrefix.size());
     request.options.codePage = KnownCodePageNumber(value);
     if (!request.options.codePage) {
-      Refuse(request, {"unknown code page \"", value, "\"; known: ", KnownCodePageList()});
+      Refuse(request, {"unknown code page \"", EscapeForTerminal(value),
+                       "\"; known: ", KnownCodePageList()});
       return OptionWord::Refused;
     }
     return OptionWord::Taken;
@@ -95,9 +97,9 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     return OptionWord::NoOption;
   }
   if (word.starts_with(kExplainOption) && word[kExplainOption.size()] == '=') {
-    Refuse(request, {"--explain takes no value: \"", word, "\"", kSeeHelp});
+    Refuse(request, {"--explain takes no value: \"", EscapeForTerminal(word), "\"", kSeeHelp});
   } else {
-    Refuse(request, {"unknown option \"", word, "\"", kSeeHelp});
+    Refuse(request, {"unknown option \"", EscapeForTerminal(word), "\"", kSeeHelp});
   }
   return OptionWord::Refused;
 }

@@ -16,6 +16,13 @@ bool BackslashNeedsEscape(std::u32string_view text, std::size_t at) {
   return octal(at + 1) && octal(at + 2) && octal(at + 3);
 }
 
+// The controls that reorder bidirectional text: a name holding one could
+// make a line read otherwise than it is.
+bool IsBidiControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string EscapeForTerminal(std::u32string_view text) {
@@ -25,7 +32,7 @@ std::string EscapeForTerminal(std::u32string_view text) {
     if (c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF) {
       AppendOctalEscape(out, static_cast<unsigned char>(c - kKeptByteBase));
     } else if (c < 32 || c == 127 || (c == '\\' && BackslashNeedsEscape(text, at)) ||
-               (c >= 0x80 && c <= 0x9F)) {
+               (c >= 0x80 && c <= 0x9F) || IsBidiControl(c)) {
       std::string bytes;
       AppendUtf8(bytes, c);
       for (char b : bytes) {

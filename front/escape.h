@@ -6,8 +6,10 @@
 
 namespace morlent {
 
-// text as UTF-8, with what could drive a terminal written as \ooo, byte by
-// byte: C0 controls, DEL, C1 controls, and bytes kept undecoded. So that
+// text as UTF-8, with what could drive a terminal or reorder the line a
+// person reads written as \ooo, byte by byte: C0 controls, DEL, C1
+// controls, the bidirectional controls, and bytes kept undecoded. The
+// trace and every message that repeats what was typed go through it. So that
 // every \ooo stands for a byte, a backslash is written \134 too: on
 // Windows, where it separates every folder of a path, only where three
 // octal digits follow it, so that a path reads as typed.

@@ -189,6 +189,17 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"--Help"}, "bad option: morlent: unknown option \"--Help\"; see morlent --help"},
       {{"--explain=yes", "CUST", "ascii", "L", "r"},
        "bad option: morlent: --explain takes no value: \"--explain=yes\"; see morlent --help"},
+      // What was typed never drives the terminal the message is read on.
+      {{"--\x1b]0;x\a\x1b[2J", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown option \"--\\033]0;x\\007\\033[2J\"; see morlent --help"},
+      {{"--explain=\x1b[2J", "CUST", "ascii", "L", "r"},
+       "bad option: morlent: --explain takes no value: \"--explain=\\033[2J\"; see morlent "
+       "--help"},
+      {{"--codepage=8\xe2\x80\xae"
+        "5",
+        "CUST", "ascii", "L", "r"},
+       "bad option: morlent: unknown code page \"8\\342\\200\\2565\"; known: " +
+           KnownCodePageList()},
       // "--" ends the options; a table named by a dash needs it, or "./".
       {{"--", "CUST", "ascii", "L", "r"}, "lookup [] [CUST] [ASCII] [L] [r]"},
       {{"--", "--explain", "s", "L"}, "lookup [] [--explain] [S] [L] []"},

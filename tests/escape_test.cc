@@ -25,6 +25,26 @@ TEST(EscapeForTerminal, ControlAndHighBytes) {
   EXPECT_EQ(EscapeForTerminal(U"A\xdc82"), "A\\202");
 }
 
+TEST(EscapeForTerminal, NoControlReordersTheLine) {
+  // Each bidirectional control, and the letters beside them, which stay.
+  struct Case {
+    std::u32string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {U"a\x061C", "a\\330\\234"},
+      {U"\x200E\x200F", "\\342\\200\\216\\342\\200\\217"},
+      {U"\x202A", "\\342\\200\\252"},
+      {U"\x202E", "\\342\\200\\256"},
+      {U"\x2066", "\\342\\201\\246"},
+      {U"\x2069", "\\342\\201\\251"},
+      {U"\x200D\x2029\x202F\x206A",
+       "\xe2\x80\x8d\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xaa"},  // no controls of it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeForTerminal(c.text), c.shown);
+  }
+}
+
 TEST(EscapeForTerminal, EveryBackslashReadsBackAsWhatItWas) {
   // On Windows a folder reads as typed, a backslash escaped only where it
   // would begin an escape; elsewhere it is a byte of a name, always escaped.

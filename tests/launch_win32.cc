@@ -15,9 +15,9 @@
 //                              in WTF-8
 //   launch --short PATH        prints the 8.3 short name of PATH's last part
 //   launch --hold PATH PROGRAM FILE
-//                              starts PROGRAM as above while PATH is held open
-//                              without sharing, as a database program may hold
-//                              an index it rebuilds
+//                              starts PROGRAM as above while PATH (a file or a
+//                              folder) is held open without sharing, as a
+//                              database program may hold an index it rebuilds
 #include <windows.h>
 
 #include <cstdio>
@@ -104,8 +104,9 @@ std::optional<int> Launch(int argc, char** argv) {
   }
   HANDLE held = INVALID_HANDLE_VALUE;
   if (argc == 5 && std::string(argv[1]) == "--hold") {
+    // A folder too: backup semantics opens one.
     held = CreateFileW(Wide(argv[2]).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
       std::fprintf(stderr, "launch: cannot hold %s: error %lu\n", argv[2], GetLastError());
       return 125;

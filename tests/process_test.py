@@ -512,6 +512,8 @@ class Callers(TempDirTest):
         (["--Explain", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
         (["--explain=yes", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
         (["-explain", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
+        # Its message repeats the word escaped: no terminal sequence gets out.
+        (["--\x1b]0;x\x07\x1b[2J", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
         (["--CODEPAGE=437", "Data/CUST", "ascii", "By City", "r.txt"], 125, None),
         (["--help", "Data/CUST", "ascii", "By_City", "r.txt"], 125, None),
         (["Data/CUST", "ascii", "By City", "r.txt", "--explain"], 0, b".XG1\r\n"),
@@ -533,6 +535,7 @@ class Callers(TempDirTest):
                     self.assertEqual(f.read(), answer or b".XG9\r\n")
                 if status == 125:
                     self.assertRegex(result.stderr, rb"^morlent: .*--help" + LINE_END + b"$")
+                    self.assertNotIn(b"\x1b", result.stderr)
                 elif "--explain" in args:
                     self.assertIn(b"match: ", result.stderr)
 
@@ -690,6 +693,62 @@ class Callers(TempDirTest):
         short = listed.stdout.decode().strip()
         self.assertNotIn(".v2", short, "no short name was made")
         result = run([], cwd=self.tmp, cmd=launched('morlent Data\\%s ascii "By City" r.txt' % short))
+        self.check(result, "r.txt", b".XG1\r\n")
+
+    def test_windows_spellings_of_a_table_file(self):
+        # Every other way Windows names the table's files is judged by what
+        # the system resolves it to: none may be written.
+        if not WINDOWS:
+            self.skipTest("Windows' own spellings of a name")
+        folder = os.path.join(self.tmp, "Data")
+        os.rename(os.path.join(folder, "CUST.db"), os.path.join(folder, "CUSTOMERS.db"))
+        os.rename(os.path.join(folder, "CUST.XG1"), os.path.join(folder, "CUSTOMERS.XG1"))
+        os.mkdir(os.path.join(self.tmp, "Long Folder Name"))
+
+        def short(path):
+            listed = run([], cmd=RUNNER + [LAUNCHER, "--short", path])
+            return listed.stdout.decode().strip()
+        db, data = short(os.path.join(folder, "CUSTOMERS.db")), short(self.tmp + "/Long Folder Name")
+        if db.upper() == "CUSTOMERS.DB":
+            self.skipTest("this file system gives no short names")
+        os.rmdir(os.path.join(self.tmp, "Long Folder Name"))
+        os.rename(folder, os.path.join(self.tmp, "Long Folder Name"))
+        table = "Long Folder Name\\CUSTOMERS"
+        # Another drive letter for the same folder, as subst or a mapped
+        # drive gives one.
+        drive = os.path.join(os.environ["WINEPREFIX"], "dosdevices", "m:")
+        os.symlink(self.tmp, drive)
+        self.addCleanup(os.remove, drive)
+
+        def contents():
+            where = os.path.join(self.tmp, "Long Folder Name")
+            return {n: open(os.path.join(where, n), "rb").read() for n in sorted(os.listdir(where))}
+        before = contents()
+        cases = [
+            # (what a wrong answer would destroy, the table, the result file)
+            ("the .db, its trailing dot dropped", table, "Long Folder Name\\CUSTOMERS.db."),
+            ("the .db, its trailing blanks and dots dropped", table,
+             '"Long Folder Name\\CUSTOMERS.db . ."'),
+            ("the .db by its short name", table, "Long Folder Name\\" + db),
+            ("the .db by its long name, the table by its short one",
+             "Long Folder Name\\" + db[:-3], "Long Folder Name\\CUSTOMERS.db"),
+            ("an index name, the folder by its short name", table, data + "\\CUSTOMERS.XG9"),
+            ("an index name through another drive letter", table,
+             "M:\\Long Folder Name\\CUSTOMERS.XG9"),
+            ("the .db through the folder's \\\\?\\ spelling", table,
+             '"\\\\?\\Z:%s\\Long Folder Name\\CUSTOMERS.db"' % self.tmp.replace("/", "\\")),
+            ("a new index file, its trailing dot dropped", table,
+             "Long Folder Name\\CUSTOMERS.XG9."),
+        ]
+        for fault, typed_table, out in cases:
+            with self.subTest(fault):
+                result = run([], cwd=self.tmp,
+                             cmd=launched('morlent "%s" ascii "By City" %s' % (typed_table, out)))
+                self.assertEqual((result.returncode, result.stdout),
+                                 (5, b"Runtime error 005 at 0002:0002.\r\n"), result.stderr)
+                self.assertEqual(contents(), before)
+        # The answer itself is found as before.
+        result = run([], cwd=self.tmp, cmd=launched('morlent "%s" ascii "By City" r.txt' % table))
         self.check(result, "r.txt", b".XG1\r\n")
 
 
@@ -1098,6 +1157,15 @@ class OnlyWhatItShould(TempDirTest):
         write(self.path("CUST.XG2"), self.MATCH)
         result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG2\r\n"))
+        # A folder held without sharing cannot be listed: no answer either.
+        os.mkdir(self.path("held"))
+        write(self.path("held", "CUST.XG1"), self.MATCH)
+        folder = "Z:" + self.path("held").replace("/", "\\")
+        result = run([], cwd=self.tmp, cmd=launched('morlent held\\CUST ascii "By City" r2',
+                                                    hold=folder))
+        self.assertEqual((result.returncode, result.stdout),
+                         (32, b"Runtime error 032 at 0003:0004.\r\n"), result.stderr)
+        self.assertFalse(os.path.exists(self.path("r2")))
 
     @serial
     def test_table_without_entry_types(self):
