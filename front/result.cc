@@ -66,8 +66,8 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
     return;
   }
   // The file the create would reach, not the path as typed.
-  std::string target = WriteTarget(resultFile);
-  PathLook look = LookAtSystemPath(target);
+  std::string target;
+  PathLook look = LookAtSystemWriteTarget(resultFile, target);
   FileNameParts parts = SplitFileName(target);
   bool tableSized = look.regularFile && look.size >= static_cast<long long>(kHeaderBlockSize);
   std::optional<FileIdentity> table;

@@ -46,4 +46,12 @@ PathLook LookAtSystemPath(const std::string& path) {
   return look;
 }
 
+PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target) {
+  PathLook look;
+  int code = LookAtWriteTarget(path, target, look);
+  CheckInterrupt();
+  StopIfOutOfResources(code);
+  return look;
+}
+
 }  // namespace morlent

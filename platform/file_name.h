@@ -31,4 +31,8 @@ std::string SystemPath(std::string_view typed);
 // out stopping the run; nothing regular when it cannot be seen.
 PathLook LookAtSystemPath(const std::string& path);
 
+// Where a write to a system path would land, in target, and what is there
+// (LookAtWriteTarget), with the same policy.
+PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target);
+
 }  // namespace morlent

@@ -155,12 +155,13 @@ struct PathLook {
 };
 int LookAtPath(const std::string& path, PathLook& look);
 
-// The place a file created or emptied at path would be, a system path:
-// links followed, a chain of them, and a dangling one to the place it
-// would create (POSIX); the name as the system resolves it, absolute, its
-// trailing dots and blanks dropped and its short names made long ones
-// (Windows). path itself when it cannot be told.
-std::string WriteTarget(const std::string& path);
+// The place a file created or emptied at path would be, as a system path
+// in target, and what is there (look): links followed, a chain of them,
+// and a dangling one to the place it would create (POSIX); the name as the
+// system resolves it, absolute, its trailing dots and blanks dropped and
+// its short names made long ones (Windows). target is path itself where
+// it cannot be told. Nothing there is no failure.
+int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look);
 
 // The identity of an open file when it is a regular file; none otherwise
 // (a terminal, a pipe, a device) or when it cannot be told.

@@ -263,20 +263,27 @@ int LookAtPath(const std::string& path, PathLook& look) {
   return 0;
 }
 
-std::string WriteTarget(const std::string& path) {
+int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
   // The kernel follows at most 40 links; a longer chain fails the create.
   constexpr int kMostLinks = 40;
-  std::string target = path;
-  for (int links = 0; links < kMostLinks; ++links) {
+  target = path;
+  look = {};
+  for (int links = 0; links <= kMostLinks; ++links) {
     struct stat info {};
-    if (RetryOnInterrupt([&] { return lstat(target.c_str(), &info); }) == -1 ||
-        !S_ISLNK(info.st_mode)) {
-      return target;
+    if (RetryOnInterrupt([&] { return lstat(target.c_str(), &info); }) == -1) {
+      return errno == ENOENT ? 0 : ErrorCode(Direction::Writing);
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      look = {.exists = true,
+              .regularFile = S_ISREG(info.st_mode),
+              .size = static_cast<long long>(info.st_size),
+              .identity = IdentityOf(info)};
+      return 0;
     }
     std::string to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
     ssize_t length = readlink(target.c_str(), to.data(), to.size());
     if (length <= 0 || static_cast<std::size_t>(length) > to.size()) {
-      return target;
+      return 0;
     }
     to.resize(static_cast<std::size_t>(length));
     // A relative link is read from the link's own folder.
@@ -284,7 +291,7 @@ std::string WriteTarget(const std::string& path) {
     target =
         to.front() == '/' || slash == std::string::npos ? to : target.substr(0, slash + 1) + to;
   }
-  return target;
+  return 0;
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {

@@ -221,24 +221,26 @@ std::optional<std::string> LongFilePath(const std::string& path) {
   return Utf8FromWide(*full);
 }
 
-std::string WriteTarget(const std::string& path) {
+int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
   // Made absolute as the create takes it, which drops trailing dots and
   // blanks; then short names made long, of the whole path where the file is
   // there, else of its folder.
+  target = path;
   std::wstring full = FullPath(WidePath(path));
-  if (full.empty() || IsDevicePath(full)) {
-    return path;
-  }
-  if (std::optional<std::wstring> whole = LongWidePath(full)) {
-    return Utf8FromWide(*whole);
-  }
-  std::size_t end = full.find_last_of(L"\\/");
-  if (end != std::wstring::npos) {
-    if (std::optional<std::wstring> folder = LongWidePath(full.substr(0, end + 1))) {
-      return Utf8FromWide(*folder + full.substr(end + 1));
+  if (!full.empty() && !IsDevicePath(full)) {
+    std::size_t end = full.find_last_of(L"\\/");
+    if (std::optional<std::wstring> whole = LongWidePath(full)) {
+      target = Utf8FromWide(*whole);
+    } else if (std::optional<std::wstring> folder = end == std::wstring::npos
+                                                        ? std::nullopt
+                                                        : LongWidePath(full.substr(0, end + 1))) {
+      target = Utf8FromWide(*folder + full.substr(end + 1));
+    } else {
+      target = Utf8FromWide(full);
     }
   }
-  return Utf8FromWide(full);
+  int code = LookAtPath(target, look);
+  return code == kFileNotFound || code == kPathNotFound ? 0 : code;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

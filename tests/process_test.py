@@ -1087,6 +1087,9 @@ class OnlyWhatItShould(TempDirTest):
                 # The first read of the folder: it could not be listed at all.
                 ("EIO", "1", 161, b"0003:0004", b"cannot list the files of table"),
                 ("ENOTCONN", "1", 64, b"0003:0004", b"cannot list the files of table"),
+                # A file system that answers EINTR for ever: given up after
+                # 100 tries, never spun on.
+                ("EINTR", "1+", 162, b"0003:0004", b"cannot list the files of table"),
                 # A later read: the listing broke off, whatever the code,
                 # ENOENT included, which readdir would take for the end.
                 ("EIO", "2", 161, b"0003:0003", b"broke off"),
@@ -1105,8 +1108,10 @@ class OnlyWhatItShould(TempDirTest):
                     b", so the answer is unknown and the run stops: error %d\n" % status),
                     result.stderr)
                 self.assertFalse(os.path.exists(self.path("r")))
-        # Listed to its end, the folder without a match answers.
-        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null")
+        # Listed to its end, the folder without a match answers, a read
+        # interrupted once by a signal made again.
+        result = traced(self, ["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                        "-e", "inject=getdents64:error=EINTR:when=2")
         self.assertEqual((result.returncode, self.result_file()), (0, b".X00\r\n"))
 
     @serial
