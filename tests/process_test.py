@@ -596,8 +596,11 @@ class Callers(TempDirTest):
         # is written; to a log, however long, the answer is appended.
         log = os.path.join(self.tmp, "answers.txt")
         write(log, b"x" * 4096)
-        for out, status in (("Data/CUST.db", 5), ("Data/CUST.XG1", 5), ("Data/CUST.XG0", 5),
-                            ("answers.txt", 0)):
+        # The index files the search opens: the match and those listed before it.
+        listed = [n for n in listing(data) if n.startswith("CUST.X")]
+        opened = listed[:listed.index("CUST.XG1") + 1]
+        for out, status in ([("Data/CUST.db", 5)] + [("Data/" + n, 5) for n in opened] +
+                            [("answers.txt", 0)]):
             with self.subTest("standard output appended to " + out):
                 with open(os.path.join(self.tmp, out), "ab") as f:
                     result = run(["Data/CUST", "ascii", "By City"], cwd=self.tmp, stdout=f)
