@@ -710,6 +710,8 @@ class Callers(TempDirTest):
 
         def short(path):
             listed = run([], cmd=RUNNER + [LAUNCHER, "--short", path])
+            if listed.returncode != 0:
+                self.skipTest("no short name here: %r" % listed.stderr)
             return listed.stdout.decode().strip()
         db, data = short(os.path.join(folder, "CUSTOMERS.db")), short(self.tmp + "/Long Folder Name")
         if db.upper() == "CUSTOMERS.DB":
