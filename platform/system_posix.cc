@@ -101,7 +101,7 @@ bool ReopenIfClosed(int fd) {
 
 // A folder read with getdents64 itself, a piece at a time, so that every
 // failure of a read is seen as one: readdir takes some (ENOENT) for the end.
-constexpr std::size_t kListingPiece = 32 * 1024;
+constexpr std::size_t kListingPiece = std::size_t{32} * 1024;
 
 struct FolderListing {
   int fd = -1;
@@ -288,8 +288,12 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
     to.resize(static_cast<std::size_t>(length));
     // A relative link is read from the link's own folder.
     std::size_t slash = target.rfind('/');
-    target =
-        to.front() == '/' || slash == std::string::npos ? to : target.substr(0, slash + 1) + to;
+    if (to.front() == '/' || slash == std::string::npos) {
+      target = to;
+    } else {
+      target.resize(slash + 1);
+      target += to;
+    }
   }
   return 0;
 }
