@@ -166,6 +166,25 @@ void SplitTable(LookupArgs& args) {
   args.TableName.erase(0, nameStart);
 }
 
+// The items as DOS held a command tail: each after a blank.
+std::string JoinedAsTail(std::span<const std::string> items) {
+  std::string tail;
+  for (const std::string& item : items) {
+    tail += ' ';
+    tail += item;
+  }
+  return tail;
+}
+
+// Whether the first double quote of a tail stands where DOS read a label's:
+// opening the second word (the sort order left out) or anywhere after it. A
+// quote in the first word, or inside the second, is part of that name.
+bool LabelQuoteWhereDosReadOne(std::string_view tail) {
+  std::string first = GetParameter(tail, 1);
+  std::string second = GetParameter(tail, 2);
+  return !HoldsQuote(first) && (second.starts_with('"') || !HoldsQuote(second));
+}
+
 // Whether the items were quoted by hand, as DOS lines were typed, and so
 // are to be read as DOS read them: the whole line in one argument (fewer
 // than three items, one with a double quote), or a label that a shell split
@@ -178,19 +197,17 @@ bool QuotedByHand(std::span<const std::string> items) {
     return false;
   }
   auto index = first - items.begin();
-  return items.size() < 3 || ((index == 1 || index == 2) && first->starts_with('"'));
+  if (items.size() < 3) {
+    return LabelQuoteWhereDosReadOne(JoinedAsTail(items));
+  }
+  return (index == 1 || index == 2) && first->starts_with('"');
 }
 
 Action ReadArguments(std::span<const std::string> items, bool windows, Request& request) {
   if (!QuotedByHand(items)) {
     return ReadItems(items, request, windows);
   }
-  std::string tail;
-  for (const std::string& item : items) {
-    tail += ' ';
-    tail += item;
-  }
-  return ReadTail(tail, request, windows);
+  return ReadTail(JoinedAsTail(items), request, windows);
 }
 
 // A tail shaped as DOS callers typed it: a first word without a double
@@ -233,9 +250,11 @@ Action ReadWindowsItems(std::string_view tail, std::span<const std::string> item
   }
   // A quoted table path, or a label left bare beside a quoted later item:
   // the quotes are the caller's way of holding blanks. Too few items for
-  // that (empty variables before the label, say) leave the DOS reading.
+  // that (empty variables before the label, say) leave the DOS reading,
+  // where its first quote stands where DOS read a label's.
   Action action = ReadArguments(items, true, request);
-  return action == Action::Usage ? ReadTail(tail, request, true) : action;
+  return action == Action::Usage && LabelQuoteWhereDosReadOne(tail) ? ReadTail(tail, request, true)
+                                                                    : action;
 }
 
 }  // namespace
@@ -296,6 +315,20 @@ Action ReadItems(std::span<const std::string> items, Request& request, bool wind
   return ReadResultWords(words, windows, request);
 }
 
+namespace {
+
+// Nothing was typed after the program's name: on Windows a tail of blanks
+// alone; elsewhere no argument at all, since an empty or a blank one was
+// typed as quotes ("$TABLE" of an empty variable).
+bool NothingTyped(const CommandLine& line) {
+  if (line.tail) {
+    return line.tail->find_first_not_of(" \t") == std::string::npos;
+  }
+  return line.arguments.empty();
+}
+
+}  // namespace
+
 Request ParseCommandLine(const CommandLine& line) {
   std::span<const std::string> arguments = line.arguments;
   bool windows = line.tail.has_value();
@@ -319,6 +352,13 @@ Request ParseCommandLine(const CommandLine& line) {
   request.action = windows
                        ? ReadWindowsItems(SkipParameters(*line.tail, optionWords), items, request)
                        : ReadArguments(items, false, request);
+  // A line that holds something and still names no lookup is a mistake of
+  // its caller's (an empty variable, an unclosed quote): the usage line for
+  // it must not pass for an answer, nor a table without a name be searched.
+  if ((request.action == Action::Usage && !NothingTyped(line)) ||
+      (request.action == Action::Lookup && request.args.TableName.empty())) {
+    request.action = Action::NoLookup;
+  }
   if (request.action == Action::Lookup) {
     request.charSet = request.options.codePage ? CharSet{.codePage = *request.options.codePage}
                                                : DefaultCharSet();

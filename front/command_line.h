@@ -27,8 +27,11 @@ struct Options {
   std::optional<int> codePage;  // --codepage=N: the code page of the headers
 };
 
-// BadOption: an option the program knows, with a value it cannot take.
-enum class Action { Lookup, Usage, Help, Version, BadOption };
+// Usage: no command line at all, only blanks or empty arguments. NoLookup:
+// one that holds something but names no lookup (too few items, a label
+// without both its double quotes, no table name). BadOption: an option
+// the program does not know, or one with a value it cannot take.
+enum class Action { Lookup, Usage, NoLookup, Help, Version, BadOption };
 
 struct Request {
   Action action = Action::Usage;
@@ -44,8 +47,9 @@ struct Request {
 };
 
 // The exit status of a run that could not begin its job (as env, nice and
-// timeout have it): an option with a value it cannot take.
-inline constexpr int kBadOptionStatus = 125;
+// timeout have it): a command line that names no lookup, or an option it
+// cannot take.
+inline constexpr int kBadCommandLineStatus = 125;
 
 inline constexpr std::string_view kUsageLine =
     " Usage: Morlent TableName SortOrder \"Index Label\" OutputFile";

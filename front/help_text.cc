@@ -39,10 +39,12 @@ const std::string_view kHelpText =
     ".\n"
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
-    "125 for an unknown option or code page; 5 when OUTPUTFILE is one of the\n"
-    "table's own files, which is never replaced; otherwise the code of the step\n"
-    "that failed, or of an answer left unknown (a table folder that cannot be\n"
-    "listed to its end, an index file that cannot be read), after a report such as\n"
+    "125 for a command line that names no lookup (too few items, a label's\n"
+    "quote not closed, no table name: the usage line goes to standard error),\n"
+    "or an unknown option or code page; 5 when OUTPUTFILE is one of the table's\n"
+    "own files, which is never replaced; otherwise the code of the step that\n"
+    "failed, or of an answer left unknown (a table folder that cannot be listed\n"
+    "to its end, an index file that cannot be read), after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n" MORLENT_MANUAL_PLACE;
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }

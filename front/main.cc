@@ -23,9 +23,12 @@ int main(int argc, char** argv) {
     case Action::Version:
       PrintInformation(VersionText());
       EndRun(0);
+    case Action::NoLookup:
+      SayUsageLine();  // nothing else is done
+      EndRun(kBadCommandLineStatus);
     case Action::BadOption:
       SayBadOption(request.message);  // nothing else is done
-      EndRun(kBadOptionStatus);
+      EndRun(kBadCommandLineStatus);
     case Action::Lookup:
       break;
   }

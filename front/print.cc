@@ -31,6 +31,8 @@ void PrintUsageLine() {
   StopOnFailure(WriteDosLine(StandardOutput(), kUsageLine), kUsageLinePlace);
 }
 
+void SayUsageLine() { (void)WriteUnbuffered(StandardError(), std::string(kUsageLine) + "\r\n"); }
+
 void SayBadOption(std::string_view message) {
   (void)WriteUnbuffered(StandardError(), std::string(message) + std::string(kSystemLineEnd));
 }

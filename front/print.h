@@ -16,4 +16,8 @@ void PrintUsageLine();
 // What is wrong with an option, at once on standard error, past any buffer.
 void SayBadOption(std::string_view message);
 
+// The usage line, a DOS line, the same way, for a command line that names
+// no lookup; a failure to write it changes nothing.
+void SayUsageLine();
+
 }  // namespace morlent

@@ -74,7 +74,7 @@ TEST(ReadTail, NoLabelAsksForUsage) {
 // the action, the explain option, then the five fields between brackets.
 std::string Reading(const CommandLine& line) {
   Request r = ParseCommandLine(line);
-  const char* actions[] = {"lookup", "usage", "help", "version", "bad option"};
+  const char* actions[] = {"lookup", "usage", "no lookup", "help", "version", "bad option"};
   std::string text = actions[static_cast<int>(r.action)];
   if (r.action == Action::BadOption) {
     return text + ": " + r.message;
@@ -108,7 +108,11 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
        "lookup [/data/My Dir/] [CUST] [ASCII] [BY CITY] [r.txt]"},
       {{"my table", "ascii", "By City", "r"}, "lookup [] [my table] [ASCII] [BY CITY] [r]"},
       {{"a\tb/CUST", "asc ii", "L", "r"}, "lookup [a\tb/] [CUST] [ASC II] [L] [r]"},
-      {{"", "ascii", "By City", "r"}, "lookup [] [] [ASCII] [BY CITY] [r]"},
+      {{"", "ascii", "By City", "r"}, "no lookup"},  // no table to look in
+      {{"/data/", "ascii", "By City", "r"}, "no lookup"},
+      {{"/data/.db", "ascii", "By City", "r"}, "no lookup"},
+      {{"", "", "", ""}, "no lookup"},  // empty variables, each typed in its quotes
+      {{" "}, "no lookup"},
       {{"CUST", "", "", "r"}, "lookup [] [CUST] [] [] [r]"},
       // The result file is the rest, joined with single blanks, outer blanks trimmed.
       {{"CUST", "ascii", "L", "out dir/r.txt"}, "lookup [] [CUST] [ASCII] [L] [out dir/r.txt]"},
@@ -167,15 +171,15 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"--help"}, "help"},
       {{"-h"}, "help"},
       {{"--version"}, "version"},
-      {{"/?"}, "usage"},  // a path on Linux
+      {{"/?"}, "no lookup"},  // a path on Linux
       // Information only as the sole argument: a lookup's files would
       // otherwise be named by what is left.
       {{"--help", "CUST", "ascii", "By_City", "r9.txt"},
        "bad option: morlent: \"--help\" is an option only alone; see morlent --help"},
       {{"--explain", "--version"},
        "bad option: morlent: \"--version\" is an option only alone; see morlent --help"},
-      {{"x", "--version"}, "usage"},  // the sort order, of too few items
-      {{"--explain"}, "usage"},
+      {{"x", "--version"}, "no lookup"},  // the sort order, of too few items
+      {{"--explain"}, "no lookup"},
       // An option the program does not know, as written, is refused before
       // anything is done; it would otherwise be taken for the table.
       {{"--foo", "CUST", "ascii", "L", "r"},
@@ -227,13 +231,20 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"CUST ascii \"By City\" \"out dir/r.txt\" --explain"},
        "lookup explain [] [CUST] [ASCII] [BY CITY] [out dir/r.txt]"},
       {{"CUST ascii \"By City\"--explain"}, "lookup [] [CUST] [ASCII] [BY CITY] [--explain]"},
-      // Fewer than three items, or fewer than two quotes, name no label.
+      // Fewer than three items, or fewer than two quotes, name no label:
+      // only an empty command line asks for the usage line.
       {{}, "usage"},
-      {{"CUST.db"}, "usage"},
-      {{"CUST", "ascii"}, "usage"},
-      {{"\"CUST.db"}, "usage"},
-      {{"x\"", "CUST.db"}, "usage"},
-      {{"CUST", "ascii \"By City"}, "usage"},
+      {{"CUST.db"}, "no lookup"},
+      {{"CUST", "ascii"}, "no lookup"},
+      {{"\"CUST.db"}, "no lookup"},
+      {{"x\"", "CUST.db"}, "no lookup"},
+      {{"CUST", "ascii \"By City"}, "no lookup"},
+      // A short line is read as DOS read it only where its first quote
+      // opens the second word or comes after it: else the quote is a name's.
+      {{"\"old\"/CUST", "ascii"}, "no lookup"},
+      {{"CUST as\"cii \"By City\" r"}, "no lookup"},
+      {{"CUST \"By City\" r"}, "lookup [] [CUST] [\"BY] [BY CITY] [r]"},
+      {{"CUST", "ascii \"By City\" r"}, "lookup [] [CUST] [ASCII] [BY CITY] [r]"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -260,7 +271,9 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent \"C:\\Work\\My Dir\\CUST\" ascii ByCity R8.TXT",
        "lookup [C:\\Work\\My Dir\\] [CUST] [ASCII] [BYCITY] [R8.TXT]"},
       {"morlent CUST ascii ByCity out.txt", "lookup [] [CUST] [ASCII] [BYCITY] [out.txt]"},
-      {"morlent \"\" ascii \"By City\" r", "lookup [] [] [ASCII] [BY CITY] [r]"},
+      {"morlent \"\" ascii \"By City\" r", "no lookup"},
+      {"morlent \"\" \"\" \"\" \"\"", "no lookup"},
+      {"morlent    ", "usage"},  // nothing typed at all
       {"morlent \"CUST\" \"ascii\" \"By City\" \"out.txt\"",
        "lookup [] [CUST] [ASCII] [BY CITY] [out.txt]"},
       {"morlent --explain \"C:\\My Data\\CUST\" ascii \"By City\" r",
@@ -277,15 +290,16 @@ TEST(ParseCommandLine, WindowsLines) {
        "lookup [] [CUST] [ASCII] [BY CITY] [o]"},
       {"morlent --explain CUST ascii \"By City\" o",
        "lookup explain [] [CUST] [ASCII] [BY CITY] [o]"},
-      // Empty variables before a quoted label: too few arguments, so the DOS
-      // reading, which still writes the result file.
-      {"morlent   \"By City\" R.TXT", "lookup [] [\"By] [CITY\"] [BY CITY] [R.TXT]"},
+      // Empty variables before a quoted label: too few arguments, and the
+      // first quote in the first word, so no lookup, where DOS wrote ".X00"
+      // for the table "By.
+      {"morlent   \"By City\" R.TXT", "no lookup"},
       // The whole line as one argument, as a list caller quotes it.
       {"morlent \"Data/CUST ascii \\\"By City\\\" r4.txt\"",
        "lookup [Data/] [CUST] [ASCII] [BY CITY] [r4.txt]"},
-      {"morlent \"CUST.XG1", "usage"},
-      {"morlent CUST \"ascii", "usage"},
-      {"morlent CUST ascii", "usage"},
+      {"morlent \"CUST.XG1", "no lookup"},
+      {"morlent CUST \"ascii", "no lookup"},
+      {"morlent CUST ascii", "no lookup"},
       {"morlent", "usage"},
       {"morlent --help", "help"},
       {"morlent \"--help\"", "help"},

@@ -139,23 +139,37 @@ class UsageLine(unittest.TestCase):
         self.assertEqual(result.stdout, USAGE)
         self.assertEqual(result.stderr, b"")
 
-    def test_tail_without_label_prints_usage_and_creates_nothing(self):
-        # Such a tail names no label and no result file: the table file must
-        # not be taken for the result file and emptied.
+    def test_a_line_that_names_no_lookup_is_an_error(self):
+        # Such a line names no label or no table: the table file must not be
+        # taken for the result file, nor yesterday's result for today's, nor
+        # the usage line on standard output for an answer.
         with tempfile.TemporaryDirectory() as tmp:
-            table = os.path.join(tmp, "CUST.db")
-            with open(table, "wb") as f:
-                f.write(b"table data")
-            # On Windows a blank item is typed as " ", which the DOS reading
-            # takes for a label of one blank.
-            calls = [["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], ['"CUST.db'],
-                     ['x"', "CUST.db"], ["CUST", 'ascii "By City']]
-            for args in calls + ([] if WINDOWS else [[" "]]):
+            files = {"CUST.db": b"table data", "r.txt": b".XG9\r\n"}
+            for name, data in files.items():
+                write(os.path.join(tmp, name), data)
+            calls = [
+                ["CUST.db"], ["CUST.db", "ascii"], ["out.txt"], ['"CUST.db'],
+                ['x"', "CUST.db"], ["CUST", 'ascii "By City'],
+                ["CUST", "ascii"],                           # a job's third variable empty
+                ["CUST", "ascii", '"By Zip', "r.txt"],       # a label's quote never closed
+                ['"old"/CUST', "ascii"],                      # quotes in the folder's name
+                ["", "", "", ""],                              # every variable empty
+                ["/data/", "ascii", "By City", "r.txt"],      # a folder, no table name
+                ["--explain", ".db", "ascii", "By City", "r.txt"],  # a table without a name
+                ["--explain"],
+            ] + ([] if WINDOWS else [[" "]])
+            for args in calls:
                 result = run(args, cwd=tmp)
-                self.assertEqual((result.returncode, result.stdout), (0, USAGE), args)
-            self.assertEqual(sorted(os.listdir(tmp)), ["CUST.db"])
-            with open(table, "rb") as f:
-                self.assertEqual(f.read(), b"table data")
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (125, b"", USAGE), args)
+                self.assertEqual(sorted(os.listdir(tmp)), sorted(files), args)
+                for name, data in files.items():
+                    with open(os.path.join(tmp, name), "rb") as f:
+                        self.assertEqual(f.read(), data, args)
+            # A usage line that standard error cannot take leaves the status.
+            with open("/dev/full", "wb") as full:
+                result = run(["CUST", "ascii"], cwd=tmp, stderr=full)
+            self.assertEqual(result.returncode, 125)
 
     def test_usage_to_a_file_is_written_at_the_end(self):
         with tempfile.TemporaryFile() as out:
@@ -640,12 +654,17 @@ class Callers(TempDirTest):
             ('morlent Data\\CUST ascii "By City"q1.txt', "q1.txt", b".XG1\r\n"),
             ('morlent\tData\\CUST\tascii\t"By City" q2.txt', "q2.txt", b".XG1\r\n"),
             ('morlent Data\\CUST ascii "By City" q3"x', 'q3"x', None),
-            ('morlent   "By City" q4.txt', "q4.txt", b".X00\r\n"),
+            # Empty variables before the label: no lookup, where DOS answered
+            # ".X00" for the table '"By'.
+            ('morlent   "By City" q4.txt', "q4.txt", 125),
         ]
         for line, out, answer in cases:
             with self.subTest(line):
                 result = run([], cwd=self.tmp, cmd=launched(line))
-                if answer is None:  # no Windows name holds a double quote
+                if answer == 125:
+                    self.assertEqual((result.returncode, result.stderr), (125, USAGE))
+                    self.assertFalse(os.path.exists(os.path.join(self.tmp, out)))
+                elif answer is None:  # no Windows name holds a double quote
                     self.assertEqual(result.returncode, 123, result.stdout)
                     self.assertEqual(result.stdout, b"Runtime error 123 at 0002:0002.\r\n")
                 else:
@@ -1511,7 +1530,9 @@ class Information(unittest.TestCase):
             result = run([option])
             self.assertEqual(result.returncode, 0, option)
             self.assertTrue(result.stdout.startswith(b"Usage: morlent"), option)
-        self.assertEqual(run(["--explain"]).stdout, USAGE)
+        # An option alone names no lookup: the usage line, as a mistake.
+        result = run(["--explain"])
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (125, b"", USAGE))
 
 
 class Explain(TempDirTest):
@@ -1596,15 +1617,6 @@ class Explain(TempDirTest):
         self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],
                          'cannot list the files of table "CUST" in "%s", so the answer is unknown '
                          'and the run stops: error 3' % "none/")
-
-    def test_closing_line_for_a_table_named_dot_db(self):
-        # ".db" is a table with an empty name: its files are those whose name
-        # begins with a dot, hidden on Linux.
-        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
-        result = run(["--explain", ".db", "ascii", "By City", "out"], cwd=self.tmp)
-        self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"))
-        self.assertEqual(result.stderr.decode(),
-                         'no file of table "" in the current directory' + LINE_END.decode())
 
     def test_explain_changes_neither_result_nor_status(self):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
@@ -1750,7 +1762,7 @@ class WindowsOnly(TempDirTest):
         # One double quote names no label: nothing is created or emptied.
         os.remove(os.path.join(self.tmp, "out.txt"))
         result = self.line('morlent "CUST.XG1')
-        self.assertEqual((result.returncode, result.stdout), (0, USAGE))
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (125, b"", USAGE))
         self.assertEqual(sorted(os.listdir(self.tmp)), ["CUST.XG1", "CUST.XG2"])
 
     def test_paths_past_260_characters(self):

@@ -13,6 +13,7 @@
 #include "front/command_line.h"
 #include "platform/code_page.h"
 #include "platform/command_tail.h"
+#include "platform/file_name.h"
 
 using namespace morlent;
 
@@ -103,6 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (arguments.size() == 1 &&
       (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
     Require(byArguments.action != Action::Lookup);
+  } else if (!quoted && items.size() >= 3 && byArguments.action == Action::NoLookup) {
+    // Only a table path without a name names no lookup.
+    std::string table = items[0];
+    if (EndsWithDb(table)) {
+      table.resize(table.size() - 3);
+    }
+    Require(table.empty() || table.back() == '/' || table.back() == '\\');
   } else if (!quoted && items.size() >= 3) {
     // Each item whole: the third is the label, the first the table.
     Require(byArguments.action == Action::Lookup);
@@ -110,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(byArguments.args.SortOrder == Upper(items[1]));
     Require(items[0].starts_with(byArguments.args.TableDir + byArguments.args.TableName));
   } else if (!quoted) {
-    Require(byArguments.action == Action::Usage);  // fewer than three: nothing made
+    // Fewer than three: nothing made, the usage line only for nothing typed.
+    Require(byArguments.action == (arguments.empty() ? Action::Usage : Action::NoLookup));
   }
 
   // Any raw Windows line is read without a fault; one without a double
