@@ -185,12 +185,44 @@ bool LabelQuoteWhereDosReadOne(std::string_view tail) {
   return !HoldsQuote(first) && (second.starts_with('"') || !HoldsQuote(second));
 }
 
+// How many of the arguments are items: the options after the third item
+// are none.
+std::size_t CountItems(std::span<const std::string> arguments) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& word = arguments[at];
+    if (count >= 3 && word == kEndOfOptions) {
+      break;  // the rest is result text: one item at most
+    }
+    if (count >= 3 && (word == kExplainOption || word.starts_with("--codepage="))) {
+      continue;
+    }
+    if (count >= 3 && word == "--codepage") {
+      ++at;
+      continue;
+    }
+    ++count;
+  }
+  return count;
+}
+
+// An item that opens with a double quote, holds a blank and goes on after
+// its closing quote ("Big" City) is a list caller's item whole: no shell
+// split gives an item with a blank in it, and a label wrapped whole by
+// hand ends with its quote.
+bool ItemWithQuotesOfItsOwn(std::string_view item) {
+  std::size_t closing = item.find('"', 1);
+  return item.find(' ') != std::string_view::npos && closing != std::string_view::npos &&
+         closing + 1 < item.size();
+}
+
 // Whether the items were quoted by hand, as DOS lines were typed, and so
 // are to be read as DOS read them: the whole line in one argument (fewer
-// than three items, one with a double quote), or a label that a shell split
-// from an unquoted line or passed with its quotes (the first item with a
-// double quote is the second or the third, and begins with it). Any other
-// double quote belongs to its item: By "City" is that label.
+// than three items, the first double quote where DOS read a label's), or a
+// label that a shell split from an unquoted line or passed with its quotes
+// (the first item with a double quote is the second or the third, and
+// begins with it; with four items or more, not one with quotes of its own).
+// Any other double quote belongs to its item: By "City" is that label.
 bool QuotedByHand(std::span<const std::string> items) {
   auto first = std::find_if(items.begin(), items.end(), HoldsQuote);
   if (first == items.end()) {
@@ -200,7 +232,8 @@ bool QuotedByHand(std::span<const std::string> items) {
   if (items.size() < 3) {
     return LabelQuoteWhereDosReadOne(JoinedAsTail(items));
   }
-  return (index == 1 || index == 2) && first->starts_with('"');
+  return (index == 1 || index == 2) && first->starts_with('"') &&
+         !(CountItems(items) >= 4 && ItemWithQuotesOfItsOwn(*first));
 }
 
 Action ReadArguments(std::span<const std::string> items, bool windows, Request& request) {
@@ -225,17 +258,27 @@ bool DosShaped(std::string_view tail) {
   return !HoldsQuote(second) && GetParameter(tail, 3).starts_with('"');
 }
 
+// Whether a double quote of the line follows an odd number of backslashes:
+// the way every list caller (Python's list2cmdline, .NET, PowerShell)
+// writes a quote that is an item's character, never a DOS label's quote.
+bool HoldsEscapedQuote(std::string_view tail) {
+  for (std::size_t at = tail.find('"'); at != std::string_view::npos; at = tail.find('"', at + 1)) {
+    std::size_t backslashes = 0;
+    while (backslashes < at && tail[at - 1 - backslashes] == '\\') {
+      ++backslashes;
+    }
+    if (backslashes % 2 == 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A DOS-shaped line that a list caller built: an empty item written "" as
 // the second word, with a label or a result file after it (CUST "" "By City",
-// CUST "" ByCity r.txt), or a quote inside an item escaped with a backslash
-// (CUST ascii "By \"City\"" r.txt), which no DOS label ended with.
+// CUST "" ByCity r.txt).
 bool BuiltFromAList(std::string_view tail, std::size_t items) {
-  if (GetParameter(tail, 2) == "\"\"" && (items >= 4 || GetParameter(tail, 3).starts_with('"'))) {
-    return true;
-  }
-  std::size_t q1 = tail.find('"');
-  std::size_t q2 = tail.find('"', q1 + 1);
-  return q2 != std::string_view::npos && tail[q2 - 1] == '\\';
+  return GetParameter(tail, 2) == "\"\"" && (items >= 4 || GetParameter(tail, 3).starts_with('"'));
 }
 
 // The items of a Windows command line, whose raw tail is at hand.
@@ -244,6 +287,10 @@ Action ReadWindowsItems(std::string_view tail, std::span<const std::string> item
   std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
   if (quotes == 0) {
     return ReadItems(items, request, true);  // the caller's shell dropped them
+  }
+  if (HoldsEscapedQuote(tail)) {
+    // A list caller's line: its items, read as Linux reads an argument list.
+    return ReadArguments(items, true, request);
   }
   if (quotes == 1 || (DosShaped(tail) && !BuiltFromAList(tail, items.size()))) {
     return ReadTail(tail, request, true);

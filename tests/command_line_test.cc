@@ -245,6 +245,20 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"CUST as\"cii \"By City\" r"}, "no lookup"},
       {{"CUST \"By City\" r"}, "lookup [] [CUST] [\"BY] [BY CITY] [r]"},
       {{"CUST", "ascii \"By City\" r"}, "lookup [] [CUST] [ASCII] [BY CITY] [r]"},
+      // With four items or more, one that opens with a quote, holds a blank
+      // and goes on after its closing quote is a list caller's item whole;
+      // one wrapped whole, or among three items, was quoted by hand.
+      {{"CUST", "ascii", "\"Big\" City", "r.txt"},
+       "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
+      {{"CUST", "ascii", "\"Big\" City", "r.txt", "--explain"},
+       "lookup explain [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
+      {{"CUST", "\"Big\" City", "L", "r.txt"}, "lookup [] [CUST] [\"BIG\" CITY] [L] [r.txt]"},
+      {{"CUST", "ascii", "\"Big\" City"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
+      {{"CUST", "ascii", "\"By City\" r.txt"}, "lookup [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {{"CUST", "ascii", "\"By City\" r.txt", "--explain"},
+       "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {{"CUST", "ascii", "\"Big\"City", "r.txt"}, "lookup [] [CUST] [ASCII] [BIG] [City r.txt]"},
+      {{"CUST", "ascii", "\"City", "r.txt"}, "no lookup"},  // a label's quote never closed
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -297,6 +311,22 @@ TEST(ParseCommandLine, WindowsLines) {
       // The whole line as one argument, as a list caller quotes it.
       {"morlent \"Data/CUST ascii \\\"By City\\\" r4.txt\"",
        "lookup [Data/] [CUST] [ASCII] [BY CITY] [r4.txt]"},
+      // A quote after an odd number of backslashes is an item's, as every
+      // list caller writes one: the line is read from its arguments, by the
+      // rule that reads a Linux argument list. Python's list2cmdline:
+      {"morlent CUST ascii 12\\\"Pipe r.txt", "lookup [] [CUST] [ASCII] [12\"PIPE] [r.txt]"},
+      {"morlent CUST ascii \"By \\\"City\\\"\" r.txt",
+       "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r.txt]"},
+      {"morlent CUST ascii \"\\\"Big\\\" City\" r.txt",
+       "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
+      {"morlent CUST ascii a\\\\\\\"b r.txt", "lookup [] [CUST] [ASCII] [A\\\"B] [r.txt]"},
+      {"morlent CUST ascii \\\"City r.txt", "no lookup"},  // a quote never closed
+      {"morlent CUST ascii \"By City\" \\\"r7.txt\\\"",
+       "lookup [] [CUST] [ASCII] [BY CITY] [r7.txt]"},
+      // .NET (ArgumentList and its Arguments escaping) and PowerShell 7.3:
+      {"morlent CUST ascii \"12\\\"Pipe\" r.txt", "lookup [] [CUST] [ASCII] [12\"PIPE] [r.txt]"},
+      {"morlent CUST ascii \"a\\\\\\\"b\" r.txt", "lookup [] [CUST] [ASCII] [A\\\"B] [r.txt]"},
+      {"morlent CUST ascii \"\\\"City\" r.txt", "no lookup"},
       {"morlent \"CUST.XG1", "no lookup"},
       {"morlent CUST \"ascii", "no lookup"},
       {"morlent CUST ascii", "no lookup"},

@@ -59,6 +59,28 @@ def typed_line(args):
     return " ".join(["morlent"] + options) + "".join(typed(i, a) for i, a in enumerate(lookup))
 
 
+def dotnet_line(args):
+    """The command line .NET's ArgumentList (and PowerShell 7.3 and later)
+    writes for args: an argument that is empty or holds a blank, a tab or a
+    double quote is quoted, each quote escaped and the backslashes before
+    it, or before the closing quote, doubled."""
+    def one(arg):
+        if arg and not any(c in arg for c in ' \t"'):
+            return arg
+        out, backslashes = '"', 0
+        for c in arg:
+            if c == "\\":
+                backslashes += 1
+                continue
+            if c == '"':
+                out += "\\" * (2 * backslashes + 1) + '"'
+            else:
+                out += "\\" * backslashes + c
+            backslashes = 0
+        return out + "\\" * (2 * backslashes) + '"'
+    return " ".join(one(a) for a in args)
+
+
 def launched(line, binary=None, hold=None):
     """The command that starts the Windows binary with this raw command line
     (a surrogate without its partner may stand in it), while the file hold is
@@ -431,6 +453,9 @@ class Callers(TempDirTest):
                                # the one a quote-split reading takes instead.
                                ("CUST.XG4", index_file(b"ascii", b'By "City"')),
                                ("CUST.XG5", index_file(b"ascii", b'12" Pipe')),
+                               ("CUST.XH1", index_file(b"ascii", b'"Big" City')),
+                               ("CUST.XH2", index_file(b"ascii", b"Big")),
+                               ("CUST.XH3", index_file(b"ascii", b'a\\"b')),
                                ("CUST.XH0", index_file(b"ascii", b"City"))):
                 write(os.path.join(self.tmp, folder, name), data)
         os.mkdir(os.path.join(self.tmp, "Out Dir"))
@@ -496,21 +521,40 @@ class Callers(TempDirTest):
          "r5.txt", b".XG3\r\n"),
         ("an empty sort order before a bare label", ["Data/CUST", "", "ByCity", "r6.txt"],
          "r6.txt", b".X00\r\n"),
-    ] + ([] if WINDOWS else [
-        # Python writes its quotes escaped, a line no Windows caller meant.
         ("a result name the caller wrapped in quotes", ["Data/CUST", "ascii", "By City", '"r7.txt"'],
-         "r7.txt", b".XG1\r\n")])
+         "r7.txt", b".XG1\r\n"),
+        ("a label opening with its own quotes read as a DOS label",
+         ["Data/CUST", "ascii", '"Big" City', "r8.txt"], "r8.txt", b".XH1\r\n"),
+        ("a label with a backslash before its quote",
+         ["Data/CUST", "ascii", 'a\\"b', "r9.txt"], "r9.txt", b".XH3\r\n"),
+    ]
 
-    def list_command(self, args):
+    def list_command(self, args, quote=subprocess.list2cmdline):
         if WINDOWS:
-            return launched("morlent " + subprocess.list2cmdline(args))
+            return launched("morlent " + quote(args))
         return command(args)
 
     def test_items_with_quotes_of_their_own(self):
         before = sorted(os.listdir(self.tmp))
-        for fault, args, out, answer in self.LIST_CASES:
-            with self.subTest(fault):
-                self.check(run([], cwd=self.tmp, cmd=self.list_command(args)), out, answer)
+        # On Windows, the lines Python's list2cmdline writes, and those of
+        # .NET (ArgumentList, and its Arguments escaping) and PowerShell 7.3
+        # and later, which quote alike.
+        for quote in (subprocess.list2cmdline,) + ((dotnet_line,) if WINDOWS else ()):
+            for fault, args, out, answer in self.LIST_CASES:
+                with self.subTest(fault, quote=quote.__name__):
+                    self.check(run([], cwd=self.tmp, cmd=self.list_command(args, quote)), out,
+                               answer)
+            # A label that opens with a quote it never closes names no lookup.
+            with self.subTest("a quote never closed", quote=quote.__name__):
+                result = run([], cwd=self.tmp,
+                             cmd=self.list_command(["Data/CUST", "ascii", '"City', "r0.txt"], quote))
+                self.assertEqual((result.returncode, result.stderr), (125, USAGE))
+            self.assertEqual(sorted(os.listdir(self.tmp)), before)
+        # Three items: a label opening with its quote was quoted by hand, and
+        # the rest of the third item is the result file, as the caller table
+        # says.
+        result = run([], cwd=self.tmp, cmd=self.list_command(["Data/CUST", "ascii", '"By City" r10.txt']))
+        self.check(result, "r10.txt", b".XG1\r\n")
         # An empty item and a label, no result file: the line on standard output.
         result = run([], cwd=self.tmp, cmd=self.list_command(["Data/CUST", "", "By City"]))
         self.assertEqual((result.returncode, result.stdout), (0, b".XG3\r\n"))
