@@ -629,6 +629,8 @@ class Callers(TempDirTest):
             ("a hard link to an index file", "link.txt", 5),
             ("a hard link to the table file, found by its identity", "db.txt", 5),
             ("the table's primary index, however small", "Data/CUST.PX", 5),
+            ("an index file's companion the table does not have yet", "Data/cust.yg0", 5),
+            ("nothing: a name below the companions'", "Data/CUST.YF0", 0),
             ("another table's index file", "My Data/CUST.XG1", 5),
             ("nothing: a new file", "Out Dir/new.txt", 0),
             ("nothing: a file of another table's name", "Data/CUSTOMER.XG1", 0),
