@@ -1,7 +1,8 @@
 // Text as every system handles it alike: the one case rule of the tool, the
 // code pages that index files were written in, DOS OEM and Windows ANSI, by
-// tables of the program's own (made at build time from Python's codecs, so
-// that every system converts alike), and UTF-8 text to and from them.
+// tables of the program's own (made at build time from Python's codecs,
+// mended to convert as Windows does, so that every system reads a header as
+// Windows wrote it), and UTF-8 text to and from them.
 #pragma once
 
 #include <cstdint>

@@ -86,7 +86,7 @@ TEST(EncodeForHeader, TypedTextInEachCodePage) {
       // Text that is not UTF-8 is no text of any page.
       {850, "Caf\xe9", std::nullopt},
       {850, "", ""},
-      {864, "100%", std::nullopt},  // 864 has the Arabic percent sign in its place
+      {864, "100%", "100%"},  // 864's 0x25 is the percent sign, as Windows reads it
   };
   for (const Case& c : cases) {
     std::optional<std::string> got = EncodeForHeader(c.typed, CharSet{.codePage = c.page});
@@ -105,8 +105,10 @@ TEST(EncodeForHeader, BytesAsTypedAreKept) {
 TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
   EXPECT_EQ(DecodeHeaderText("CAF\x82", CharSet{.codePage = 850}), U"CAF\u00e9");
   EXPECT_EQ(DecodeHeaderText("\x80", CharSet{.codePage = 1252}), U"\u20ac");
-  // A byte the page leaves undefined is kept, to be shown as a byte.
-  EXPECT_EQ(DecodeHeaderText("A\x81", CharSet{.codePage = 1252}), U"A\xdc81");
+  // A byte the page leaves undefined is kept, to be shown as a byte; one
+  // Windows reads as a C1 control is that control.
+  EXPECT_EQ(DecodeHeaderText("A\xaa", CharSet{.codePage = 1253}), U"A\xdcaa");
+  EXPECT_EQ(DecodeHeaderText("A\x81", CharSet{.codePage = 1252}), U"A\x81");
   EXPECT_EQ(DecodeHeaderText("CAF\xc3\xa9", kBytesAsTyped), U"CAF\u00e9");
   EXPECT_EQ(DecodeHeaderText("CAF\x82", kBytesAsTyped), U"CAF\xdc82");
   // Two bytes to a character where the first is a lead byte; a lead byte at

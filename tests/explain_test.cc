@@ -162,21 +162,21 @@ TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
 
 TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {
   LookupArgs args = Args("ASCII", "BY CAF\xc3\xa9");
-  IndexFileJudgement judgement{Verdict::LabelsDiffer, "BY CAF\x82\x1b", "BY CAF\x81"};
+  IndexFileJudgement judgement{Verdict::LabelsDiffer, "BY CAF\x82\x1b", "BY CAF\xaa"};
   SearchStep step{.name = "CUST.XG1", .candidate = true, .judgement = &judgement};
-  // In 850 byte 130 is e-acute; in 1252 byte 129 is no character at all.
+  // In 850 byte 130 is e-acute; in 1253 byte 170 is no character at all.
   EXPECT_EQ(
       DescribeSearchStep(step, args, CharSet{.codePage = 850}),
       "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\xc3\xa9\\033\", "
-      "before it \"BY CAF\xc3\xbc\"; wanted \"BY CAF\xc3\xa9\"");
+      "before it \"BY CAF\xc2\xac\"; wanted \"BY CAF\xc3\xa9\"");
   EXPECT_EQ(
-      DescribeSearchStep(step, args, CharSet{.codePage = 1252}),
+      DescribeSearchStep(step, args, CharSet{.codePage = 1253}),
       "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\xe2\x80\x9a\\033\", "
-      "before it \"BY CAF\\201\"; wanted \"BY CAF\xc3\xa9\"");
+      "before it \"BY CAF\\252\"; wanted \"BY CAF\xc3\xa9\"");
   // Bytes as typed: what is no UTF-8 keeps its escape.
   EXPECT_EQ(DescribeSearchStep(step, args, kBytesAsTyped),
             "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\\202\\033\", "
-            "before it \"BY CAF\\201\"; wanted \"BY CAF\xc3\xa9\"");
+            "before it \"BY CAF\\252\"; wanted \"BY CAF\xc3\xa9\"");
 }
 
 }  // namespace
