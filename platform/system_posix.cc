@@ -295,7 +295,7 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
       target += to;
     }
   }
-  return 0;
+  return 0;  // a chain too long to follow: the create fails with ELOOP
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {

@@ -259,6 +259,8 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
        "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
       {{"CUST", "ascii", "\"Big\"City", "r.txt"}, "lookup [] [CUST] [ASCII] [BIG] [City r.txt]"},
       {{"CUST", "ascii", "\"City", "r.txt"}, "no lookup"},  // a label's quote never closed
+      // Three items are no short line: a quote inside the label is its own.
+      {{"CUST", "ascii", "By \"City\""}, "lookup [] [CUST] [ASCII] [BY \"CITY\"] []"},
   };
   for (const Case& c : cases) {
     std::string shown;
