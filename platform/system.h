@@ -148,7 +148,6 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // What a system path leads to, links followed, seen without reading it (a
 // FIFO or a device is never opened).
 struct PathLook {
-  bool exists = false;       // something is there
   bool regularFile = false;  // a regular file
   long long size = 0;        // of that file
   FileIdentity identity;     // of that file

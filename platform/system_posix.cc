@@ -256,8 +256,7 @@ int LookAtPath(const std::string& path, PathLook& look) {
   if (RetryOnInterrupt([&] { return stat(path.c_str(), &info); }) == -1) {
     return ErrorCode(Direction::Writing);
   }
-  look = {.exists = true,
-          .regularFile = S_ISREG(info.st_mode),
+  look = {.regularFile = S_ISREG(info.st_mode),
           .size = static_cast<long long>(info.st_size),
           .identity = IdentityOf(info)};
   return 0;
@@ -274,8 +273,7 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
       return errno == ENOENT ? 0 : ErrorCode(Direction::Writing);
     }
     if (!S_ISLNK(info.st_mode)) {
-      look = {.exists = true,
-              .regularFile = S_ISREG(info.st_mode),
+      look = {.regularFile = S_ISREG(info.st_mode),
               .size = static_cast<long long>(info.st_size),
               .identity = IdentityOf(info)};
       return 0;

@@ -224,7 +224,6 @@ int LookAtPath(const std::string& path, PathLook& look) {
   if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
     return LastErrorCode(Direction::Writing);
   }
-  look.exists = true;
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsDevicePath(wide)) {
     return 0;
   }

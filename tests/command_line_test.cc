@@ -323,6 +323,8 @@ TEST(ParseCommandLine, WindowsLines) {
        "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
       {"morlent CUST ascii a\\\\\\\"b r.txt", "lookup [] [CUST] [ASCII] [A\\\"B] [r.txt]"},
       {"morlent CUST ascii \\\"City r.txt", "no lookup"},  // a quote never closed
+      {"morlent CUST ascii 12\\\"Pipe r.txt /?",
+       "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
       {"morlent CUST ascii \"By City\" \\\"r7.txt\\\"",
        "lookup [] [CUST] [ASCII] [BY CITY] [r7.txt]"},
       // .NET (ArgumentList and its Arguments escaping) and PowerShell 7.3:
