@@ -159,7 +159,7 @@ int LookAtPath(const std::string& path, PathLook& look);
 // and a dangling one to the place it would create (POSIX); the name as the
 // system resolves it, absolute, its trailing dots and blanks dropped and
 // its short names made long ones (Windows). target is path itself where
-// it cannot be told. Nothing there is no failure.
+// it cannot be told; the code is the look's (nothing there among them).
 int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look);
 
 // The identity of an open file when it is a regular file; none otherwise

@@ -270,7 +270,7 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat info {};
     if (RetryOnInterrupt([&] { return lstat(target.c_str(), &info); }) == -1) {
-      return errno == ENOENT ? 0 : ErrorCode(Direction::Writing);
+      return ErrorCode(Direction::Writing);  // nothing there, among others
     }
     if (!S_ISLNK(info.st_mode)) {
       look = {.regularFile = S_ISREG(info.st_mode),

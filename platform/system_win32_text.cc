@@ -239,8 +239,7 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
       target = Utf8FromWide(full);
     }
   }
-  int code = LookAtPath(target, look);
-  return code == kFileNotFound || code == kPathNotFound ? 0 : code;
+  return LookAtPath(target, look);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
