@@ -406,9 +406,22 @@ Request ParseCommandLine(const CommandLine& line) {
       (request.action == Action::Lookup && request.args.TableName.empty())) {
     request.action = Action::NoLookup;
   }
+  if (request.action == Action::Lookup && request.options.codePage) {
+    request.charSet = CharSet{.codePage = *request.options.codePage};
+  } else if (request.action == Action::Lookup) {
+    DefaultChoice choice = DefaultCharSet();
+    if (!choice.found) {
+      std::string console = std::to_string(choice.setAside);
+      std::string oem = std::to_string(choice.set.codePage);
+      Refuse(request,
+             {"the console's code page ", console, " and the OEM code page ", oem,
+              " are no pages index files were written in; name one with --codepage=N", kSeeHelp});
+      return request;
+    }
+    request.charSet = choice.set;
+    request.setAsideConsolePage = choice.setAside;
+  }
   if (request.action == Action::Lookup) {
-    request.charSet = request.options.codePage ? CharSet{.codePage = *request.options.codePage}
-                                               : DefaultCharSet();
     request.tableDir = SystemPath(request.args.TableDir);
     request.resultFile = SystemPath(request.args.OutputFile);
   }

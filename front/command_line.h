@@ -42,6 +42,7 @@ struct Request {
   // in (the one named, else the system's default), and the typed paths as
   // the system takes them.
   CharSet charSet;
+  int setAsideConsolePage = 0;  // the console's, when it was no DOS page
   std::string tableDir;
   std::string resultFile;  // empty: standard output
 };

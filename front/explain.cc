@@ -80,8 +80,15 @@ void WriteTraceLine(const std::string& line, CharSet set) {
 }  // namespace
 
 std::vector<std::string> DescribeTypedText(const LookupArgs& args, CharSet set,
-                                           bool sortOrderWritten, bool indexLabelWritten) {
+                                           bool sortOrderWritten, bool indexLabelWritten,
+                                           int setAside) {
   std::vector<std::string> lines;
+  if (setAside != 0) {
+    lines.push_back("the console's code page " + std::to_string(setAside) +
+                    " is no page index files were written in, so the sort order and the "
+                    "label are compared in the OEM code page " +
+                    std::to_string(set.codePage));
+  }
   auto beyondAscii = [](std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) > 127; });
@@ -158,7 +165,7 @@ void Explanation::TypedText(bool sortOrderWritten, bool indexLabelWritten) const
     return;
   }
   for (const std::string& line :
-       DescribeTypedText(args_, set_, sortOrderWritten, indexLabelWritten)) {
+       DescribeTypedText(args_, set_, sortOrderWritten, indexLabelWritten, setAside_)) {
     WriteTraceLine(line, set_);
   }
 }

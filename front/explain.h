@@ -14,8 +14,11 @@ namespace morlent {
 // The lines of the trace before the search, on how the sort order and the
 // label are compared: bytes beyond ASCII compared as typed, for want of a
 // code page, and a text that set cannot write (the search is then not made).
+// setAside is the console's code page when it was no page index files were
+// written in, and set the OEM page taken instead.
 std::vector<std::string> DescribeTypedText(const LookupArgs& args, CharSet set,
-                                           bool sortOrderWritten, bool indexLabelWritten);
+                                           bool sortOrderWritten, bool indexLabelWritten,
+                                           int setAside = 0);
 
 // The line of the trace for a step of the search, without its line end;
 // header text is shown as set reads it.
@@ -28,8 +31,8 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
 // standard error, as text for people, only when --explain asked for it.
 class Explanation {
  public:
-  Explanation(const LookupArgs& args, CharSet set, bool wanted)
-      : args_(args), set_(set), wanted_(wanted) {}
+  Explanation(const LookupArgs& args, CharSet set, bool wanted, int setAside = 0)
+      : args_(args), set_(set), wanted_(wanted), setAside_(setAside) {}
 
   void TypedText(bool sortOrderWritten, bool indexLabelWritten) const;
 
@@ -44,6 +47,7 @@ class Explanation {
   const LookupArgs& args_;
   CharSet set_;
   bool wanted_;
+  int setAside_;
 };
 
 }  // namespace morlent

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     case Action::Lookup:
       break;
   }
-  Explanation explanation(request.args, request.charSet, request.options.explain);
+  Explanation explanation(request.args, request.charSet, request.options.explain,
+                          request.setAsideConsolePage);
   SearchResult found = LookUp(request, explanation);
   WriteResult(found.extension, request.resultFile);
   EndRun(0);

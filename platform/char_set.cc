@@ -5,7 +5,18 @@
 
 namespace morlent {
 
-CharSet DefaultCharSet() { return {.codePage = SystemCodePage()}; }
+bool IsUnicodePage(int codePage) {
+  return codePage == 1200 || codePage == 1201 || codePage == 65000 || codePage == kUtf8CodePage;
+}
+
+DefaultChoice DefaultCharSet() {
+  int page = SystemCodePage();
+  if (!IsUnicodePage(page)) {
+    return {.set = {.codePage = page}};
+  }
+  int oem = SystemOemCodePage();
+  return {.set = {.codePage = oem}, .setAside = page, .found = !IsUnicodePage(oem)};
+}
 
 std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {
   if (set == kBytesAsTyped) {

@@ -20,10 +20,23 @@ struct CharSet {
 
 inline constexpr CharSet kBytesAsTyped{};
 
+// Whether no DOS program wrote text in codePage: Windows' UTF-16, UTF-7
+// and UTF-8 pages (1200, 1201, 65000, 65001).
+bool IsUnicodePage(int codePage);
+
+// The code page a lookup compares in when none is named.
+struct DefaultChoice {
+  CharSet set;        // the one taken
+  int setAside = 0;   // the console's page, when it was no DOS page
+  bool found = true;  // false: neither the console's nor the OEM page is one
+};
+
 // When no code page is named: the bytes as typed on Linux; on Windows the
 // console's input code page (what chcp set, the one cmd read the batch file
-// in) when the run has a console, else the OEM code page.
-CharSet DefaultCharSet();
+// in) when the run has a console, else the OEM code page; a console page no
+// DOS program wrote text in (65001, common since Windows 10) is set aside
+// for the OEM page, the one the headers were written in.
+DefaultChoice DefaultCharSet();
 
 // typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
 // set lacks one of its characters, so that it can match nothing. No best

@@ -57,6 +57,10 @@ bool SameNameCharacter(char32_t a, char32_t b);
 // the OEM code page.
 int SystemCodePage();
 
+// The OEM code page, the one DOS programs wrote text in (Windows); 0 on
+// POSIX.
+int SystemOemCodePage();
+
 // utf8 written in the system's own code page codePage; none when the system
 // has no such page or the page lacks a character (no best fit, no default
 // character stands in for one).

@@ -147,6 +147,8 @@ bool SameNameCharacter(char32_t a, char32_t b) { return UpperCaseAscii(a) == Upp
 
 int SystemCodePage() { return 0; }
 
+int SystemOemCodePage() { return 0; }
+
 // Linux has no code page of its own: only the program's tables name one.
 std::optional<std::string> SystemEncode(std::string_view /*utf8*/, int /*codePage*/) {
   return std::nullopt;

@@ -160,6 +160,8 @@ int SystemCodePage() {
   return static_cast<int>(console != 0 ? console : GetOEMCP());
 }
 
+int SystemOemCodePage() { return static_cast<int>(GetOEMCP()); }
+
 std::optional<std::string> SystemEncode(std::string_view utf8, int codePage) {
   std::wstring wide = WideFromUtf8(utf8);
   if (wide.empty()) {

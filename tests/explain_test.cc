@@ -62,6 +62,16 @@ TEST(DescribeTypedText, SaysWhyTypedTextCannotMatch) {
   }
 }
 
+TEST(DescribeTypedText, SaysWhichPageWhenTheConsolesWasSetAside) {
+  LookupArgs args = Args("ASCII", "BY CITY");
+  EXPECT_EQ(DescribeTypedText(args, CharSet{.codePage = 850}, true, true, 65001),
+            std::vector<std::string>{
+                "the console's code page 65001 is no page index files were written in, so the "
+                "sort order and the label are compared in the OEM code page 850"});
+  EXPECT_EQ(DescribeTypedText(args, CharSet{.codePage = 850}, true, true),
+            std::vector<std::string>{});
+}
+
 TEST(DescribeSearchStep, EachVerdict) {
   LookupArgs args = Args("ASCII", "BY CITY");
   struct Case {

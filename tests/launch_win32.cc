@@ -6,6 +6,9 @@
 //                              "status N" to the file MARK: a status without
 //                              it is Wine's, which failed to start the
 //                              launcher or the program (tests/wine_start.py)
+//   launch [--console-cp N] ...
+//                              first sets the console's input code page, as
+//                              chcp does (Wine's cmd ignores chcp)
 //   launch PROGRAM FILE        FILE holds the command line, in UTF-8; a
 //                              PROGRAM without a folder (msiexec) is found
 //                              as the line's first word, as cmd finds it
@@ -155,6 +158,15 @@ int main(int argc, char** argv) {
   const char* mark = nullptr;
   if (argc >= 3 && std::string(argv[1]) == "--mark") {
     mark = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc >= 3 && std::string(argv[1]) == "--console-cp") {
+    if (!SetConsoleCP(static_cast<UINT>(std::stoul(argv[2])))) {
+      std::fprintf(stderr, "launch: cannot set the console's code page: error %lu\n",
+                   GetLastError());
+      return 125;
+    }
     argv += 2;
     argc -= 2;
   }

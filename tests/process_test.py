@@ -976,6 +976,38 @@ class CodePages(TempDirTest):
         with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
             self.assertIn(b'"BY CAF\x82"', f.read())  # e-acute in 850
 
+    def test_windows_console_at_utf8_compares_in_the_oem_page(self):
+        # A console at 65001 is no page DOS programs wrote headers in: the
+        # label is written in the OEM page, and the trace says so.
+        if not WINDOWS:
+            self.skipTest("console code pages are Windows'")
+        if shutil.which("script") is None:
+            self.skipTest("script (util-linux) gives Wine the terminal its console needs")
+        oem = run([], cmd=RUNNER + [LAUNCHER, "--oemcp"]).stdout.decode().strip()
+        if oem != "437":
+            self.skipTest("the case is written for OEM page 437, not %s" % oem)
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By Caf\x82"))  # 437
+        fd, line = tempfile.mkstemp(dir=LINES)
+        with os.fdopen(fd, "wb") as f:
+            f.write('morlent --explain CUST ascii "By Caf\u00e9" r.txt'.encode())
+        runner = " ".join(shlex.quote(a) for a in RUNNER + [LAUNCHER, "--console-cp", "65001",
+                                                             MORLENT, line])
+        with tempfile.TemporaryFile() as screen:
+            ran = subprocess.run(["script", "-qec", runner + " 2>trace.txt", "/dev/null"],
+                                 cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=screen,
+                                 stderr=screen, timeout=120)
+            screen.seek(0)
+            shown = screen.read()[-300:]
+        if not os.path.exists(os.path.join(self.tmp, "r.txt")):
+            self.skipTest("script could not give the run a console here (status %d): %r"
+                          % (ran.returncode, shown))
+        with open(os.path.join(self.tmp, "r.txt"), "rb") as f:
+            self.assertEqual(f.read(), b".XG1\r\n")
+        with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
+            self.assertIn(b"the console's code page 65001 is no page index files were written "
+                          b"in, so the sort order and the label are compared in the OEM code "
+                          b"page 437", f.read())
+
 
 # System call numbers, as /proc/PID/syscall shows them.
 SYSCALLS = {"x86_64": {"openat": "257", "write": "1"}, "aarch64": {"openat": "56", "write": "64"}}
