@@ -410,6 +410,13 @@ Request ParseCommandLine(const CommandLine& line) {
     request.charSet = CharSet{.codePage = *request.options.codePage};
   } else if (request.action == Action::Lookup) {
     DefaultChoice choice = DefaultCharSet();
+    if (choice.longCharacters) {
+      Refuse(request, {"the code page ", std::to_string(choice.set.codePage),
+                       " writes characters of more than two bytes, which are not compared byte "
+                       "by byte; name one with --codepage=N",
+                       kSeeHelp});
+      return request;
+    }
     if (!choice.found) {
       std::string console = std::to_string(choice.setAside);
       std::string oem = std::to_string(choice.set.codePage);

@@ -10,12 +10,18 @@ bool IsUnicodePage(int codePage) {
 }
 
 DefaultChoice DefaultCharSet() {
-  int page = SystemCodePage();
-  if (!IsUnicodePage(page)) {
-    return {.set = {.codePage = page}};
+  DefaultChoice choice{.set = {.codePage = SystemCodePage()}};
+  if (IsUnicodePage(choice.set.codePage)) {
+    choice.setAside = choice.set.codePage;
+    choice.set.codePage = SystemOemCodePage();
+    choice.found = !IsUnicodePage(choice.set.codePage);
   }
-  int oem = SystemOemCodePage();
-  return {.set = {.codePage = oem}, .setAside = page, .found = !IsUnicodePage(oem)};
+  if (choice.found && choice.set != kBytesAsTyped && FindCodePage(choice.set.codePage) == nullptr &&
+      ShapeOfSystemPage(choice.set.codePage).maxBytes > 2) {
+    choice.found = false;
+    choice.longCharacters = true;
+  }
+  return choice;
 }
 
 std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {
@@ -31,8 +37,21 @@ std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet 
 }
 
 const std::uint8_t* LeadBytesOf(CharSet set) {
-  const CodePageTable* page = set == kBytesAsTyped ? nullptr : FindCodePage(set.codePage);
-  return page != nullptr ? page->leadBytes : nullptr;
+  if (set == kBytesAsTyped) {
+    return nullptr;
+  }
+  if (const CodePageTable* page = FindCodePage(set.codePage)) {
+    return page->leadBytes;
+  }
+  // A double-byte page only the system knows (1361, Johab): its lead bytes
+  // as the system gives them, asked once for the run's one page.
+  static SystemPageShape shape;
+  static int asked = -1;
+  if (asked != set.codePage) {
+    shape = ShapeOfSystemPage(set.codePage);
+    asked = set.codePage;
+  }
+  return shape.maxBytes == 2 ? shape.leadBytes.data() : nullptr;
 }
 
 std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {

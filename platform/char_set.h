@@ -26,16 +26,20 @@ bool IsUnicodePage(int codePage);
 
 // The code page a lookup compares in when none is named.
 struct DefaultChoice {
-  CharSet set;        // the one taken
-  int setAside = 0;   // the console's page, when it was no DOS page
-  bool found = true;  // false: neither the console's nor the OEM page is one
+  CharSet set;                  // the one taken
+  int setAside = 0;             // the console's page, when it was no DOS page
+  bool found = true;            // false: no page to compare in (see below)
+  bool longCharacters = false;  // none, as set writes characters of over two bytes
 };
 
 // When no code page is named: the bytes as typed on Linux; on Windows the
 // console's input code page (what chcp set, the one cmd read the batch file
 // in) when the run has a console, else the OEM code page; a console page no
 // DOS program wrote text in (65001, common since Windows 10) is set aside
-// for the OEM page, the one the headers were written in.
+// for the OEM page, the one the headers were written in. None is found
+// when the OEM page is no DOS page either, or when the page taken writes
+// characters of more than two bytes (54936), which no byte-wise comparison
+// can take.
 DefaultChoice DefaultCharSet();
 
 // typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
@@ -49,7 +53,7 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set);
 std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set);
 
 // The lead bytes of set when it writes characters of two bytes (256 flags),
-// else null.
+// else null: the program's own for a page it carries, else the system's.
 const std::uint8_t* LeadBytesOf(CharSet set);
 
 // Header bytes read in set, to be shown; bytes it defines no character for

@@ -9,6 +9,7 @@
 // (CheckInterrupt). Codes are the run's own (error_codes.h), 0 for success.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,15 @@ int SystemCodePage();
 // The OEM code page, the one DOS programs wrote text in (Windows); 0 on
 // POSIX.
 int SystemOemCodePage();
+
+// How the system's own code page writes a character: the most bytes one
+// takes (0 where the system has no such page, and on POSIX) and, for a
+// page of two, which bytes lead one (256 flags).
+struct SystemPageShape {
+  int maxBytes = 0;
+  std::array<std::uint8_t, 256> leadBytes{};
+};
+SystemPageShape ShapeOfSystemPage(int codePage);
 
 // utf8 written in the system's own code page codePage; none when the system
 // has no such page or the page lacks a character (no best fit, no default

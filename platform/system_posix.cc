@@ -149,6 +149,8 @@ int SystemCodePage() { return 0; }
 
 int SystemOemCodePage() { return 0; }
 
+SystemPageShape ShapeOfSystemPage(int /*codePage*/) { return {}; }
+
 // Linux has no code page of its own: only the program's tables name one.
 std::optional<std::string> SystemEncode(std::string_view /*utf8*/, int /*codePage*/) {
   return std::nullopt;

@@ -162,6 +162,21 @@ int SystemCodePage() {
 
 int SystemOemCodePage() { return static_cast<int>(GetOEMCP()); }
 
+SystemPageShape ShapeOfSystemPage(int codePage) {
+  CPINFOEXW info{};
+  SystemPageShape shape;
+  if (!GetCPInfoExW(static_cast<UINT>(codePage), 0, &info)) {
+    return shape;
+  }
+  shape.maxBytes = static_cast<int>(info.MaxCharSize);
+  for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
+    for (int byte = info.LeadByte[i]; byte <= info.LeadByte[i + 1]; ++byte) {
+      shape.leadBytes[static_cast<std::size_t>(byte)] = 1;
+    }
+  }
+  return shape;
+}
+
 std::optional<std::string> SystemEncode(std::string_view utf8, int codePage) {
   std::wstring wide = WideFromUtf8(utf8);
   if (wide.empty()) {

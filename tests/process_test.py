@@ -976,37 +976,58 @@ class CodePages(TempDirTest):
         with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
             self.assertIn(b'"BY CAF\x82"', f.read())  # e-acute in 850
 
-    def test_windows_console_at_utf8_compares_in_the_oem_page(self):
-        # A console at 65001 is no page DOS programs wrote headers in: the
-        # label is written in the OEM page, and the trace says so.
+    def run_at_console_page(self, page, line, out):
+        """Runs morlent with the raw line at a console whose input code page
+        is page; what it wrote to out and its trace, or a skip where script
+        cannot give Wine's console a terminal."""
         if not WINDOWS:
             self.skipTest("console code pages are Windows'")
         if shutil.which("script") is None:
             self.skipTest("script (util-linux) gives Wine the terminal its console needs")
-        oem = run([], cmd=RUNNER + [LAUNCHER, "--oemcp"]).stdout.decode().strip()
-        if oem != "437":
-            self.skipTest("the case is written for OEM page 437, not %s" % oem)
-        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By Caf\x82"))  # 437
-        fd, line = tempfile.mkstemp(dir=LINES)
+        fd, path = tempfile.mkstemp(dir=LINES)
         with os.fdopen(fd, "wb") as f:
-            f.write('morlent --explain CUST ascii "By Caf\u00e9" r.txt'.encode())
-        runner = " ".join(shlex.quote(a) for a in RUNNER + [LAUNCHER, "--console-cp", "65001",
-                                                             MORLENT, line])
+            f.write(line.encode())
+        runner = " ".join(shlex.quote(a) for a in RUNNER + [LAUNCHER, "--console-cp", str(page),
+                                                             MORLENT, path])
         with tempfile.TemporaryFile() as screen:
             ran = subprocess.run(["script", "-qec", runner + " 2>trace.txt", "/dev/null"],
                                  cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=screen,
                                  stderr=screen, timeout=120)
             screen.seek(0)
             shown = screen.read()[-300:]
-        if not os.path.exists(os.path.join(self.tmp, "r.txt")):
-            self.skipTest("script could not give the run a console here (status %d): %r"
-                          % (ran.returncode, shown))
-        with open(os.path.join(self.tmp, "r.txt"), "rb") as f:
-            self.assertEqual(f.read(), b".XG1\r\n")
-        with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
-            self.assertIn(b"the console's code page 65001 is no page index files were written "
-                          b"in, so the sort order and the label are compared in the OEM code "
-                          b"page 437", f.read())
+        if not os.path.exists(os.path.join(self.tmp, out)):
+            self.skipTest("script could not give the run a console at page %d here (status %d): "
+                          "%r" % (page, ran.returncode, shown))
+        with open(os.path.join(self.tmp, out), "rb") as f, \
+                open(os.path.join(self.tmp, "trace.txt"), "rb") as trace:
+            return f.read(), trace.read()
+
+    def test_windows_console_at_utf8_compares_in_the_oem_page(self):
+        # A console at 65001 is no page DOS programs wrote headers in: the
+        # label is written in the OEM page, and the trace says so.
+        if WINDOWS:
+            oem = run([], cmd=RUNNER + [LAUNCHER, "--oemcp"]).stdout.decode().strip()
+            if oem != "437":
+                self.skipTest("the case is written for OEM page 437, not %s" % oem)
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By Caf\x82"))  # 437
+        answer, trace = self.run_at_console_page(
+            65001, 'morlent --explain CUST ascii "By Caf\u00e9" r.txt', "r.txt")
+        self.assertEqual(answer, b".XG1\r\n")
+        self.assertIn(b"the console's code page 65001 is no page index files were written in, "
+                      b"so the sort order and the label are compared in the OEM code page 437",
+                      trace)
+
+    def test_windows_double_byte_console_page_the_program_does_not_carry(self):
+        # Johab (1361) through the system: its lead bytes come from the
+        # system, so no trail byte is taken for a letter and upper-cased.
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"\x89\x41"))  # ge
+        write(os.path.join(self.tmp, "CUST.XG2"), index_file(b"ascii", b"\x89\x61"))  # gyeo
+        for label, out, answer in (("\uac8c", "r1.txt", b".XG1\r\n"),
+                                   ("\uaca8", "r2.txt", b".XG2\r\n")):
+            with self.subTest(label):
+                got, _ = self.run_at_console_page(
+                    1361, 'morlent CUST ascii "%s" %s' % (label, out), out)
+                self.assertEqual(got, answer)
 
 
 # System call numbers, as /proc/PID/syscall shows them.
