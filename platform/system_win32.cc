@@ -232,8 +232,9 @@ int LookAtPath(const std::string& path, PathLook& look) {
     return 0;  // a link that leads nowhere
   }
   if (std::optional<FileIdentity> identity = IdentifyOpenFile(FromHandle(file))) {
+    // A link may lead to a folder, which the attributes did not tell.
     FILE_STANDARD_INFO info{};
-    if (StandardInfo(file, info)) {
+    if (StandardInfo(file, info) && !info.Directory) {
       look.regularFile = true;
       look.size = info.EndOfFile.QuadPart;
       look.identity = *identity;
@@ -244,9 +245,9 @@ int LookAtPath(const std::string& path, PathLook& look) {
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  FILE_STANDARD_INFO standard{};
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK ||
-      !StandardInfo(AsHandle(handle), standard) || standard.Directory) {
+  // A candidate opened as a file, or a standard file: on a disk, a regular
+  // file (a folder opened for a look is told apart by its caller).
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return std::nullopt;
   }
   return IdentityOfHandle(AsHandle(handle));
