@@ -54,13 +54,11 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
     read.outcome = BlockRead::CannotOpen;
     return read;
   }
-  if (watch != nullptr) {
-    std::optional<FileIdentity> identity = IdentifyOpenFile(handle);
-    read.watched = identity && SameFile(*identity, *watch);
-  }
   int pending = 0;
   long long size = -1;
-  Keep(pending, SizeIfRegularFile(handle, size));
+  std::optional<FileIdentity> identity;
+  Keep(pending, SizeIfRegularFile(handle, size, watch != nullptr ? &identity : nullptr));
+  read.watched = watch != nullptr && identity && SameFile(*identity, *watch);
   if (size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }

@@ -255,7 +255,10 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle);
 
 // The size of the open file when it is a regular file, -1 when it is
 // anything else (a directory, a device, a FIFO).
-int SizeIfRegularFile(SystemHandle handle, long long& size);
+// With identity, a regular file's identity too, from the same look where
+// the system gives both at once (POSIX).
+int SizeIfRegularFile(SystemHandle handle, long long& size,
+                      std::optional<FileIdentity>* identity = nullptr);
 
 // One read of up to buffer.size() bytes; got is 0 at the end of the file.
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);

@@ -428,12 +428,15 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, long long& size) {
+int SizeIfRegularFile(SystemHandle handle, long long& size, std::optional<FileIdentity>* identity) {
   struct stat info {};
   if (fstat(static_cast<int>(handle), &info) == -1) {
     return ErrorCode(Direction::Reading);
   }
   size = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
+  if (identity != nullptr && S_ISREG(info.st_mode)) {
+    *identity = IdentityOf(info);
+  }
   return 0;
 }
 

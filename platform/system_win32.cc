@@ -317,7 +317,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, long long& size) {
+int SizeIfRegularFile(SystemHandle handle, long long& size, std::optional<FileIdentity>* identity) {
   size = -1;
   if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return 0;
@@ -327,6 +327,9 @@ int SizeIfRegularFile(SystemHandle handle, long long& size) {
     return LastErrorCode(Direction::Reading);
   }
   size = info.Directory ? -1 : static_cast<long long>(info.EndOfFile.QuadPart);
+  if (identity != nullptr && !info.Directory) {
+    *identity = IdentityOfHandle(AsHandle(handle));
+  }
   return 0;
 }
 
