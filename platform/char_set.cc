@@ -9,19 +9,24 @@ bool IsUnicodePage(int codePage) {
   return codePage == 1200 || codePage == 1201 || codePage == 65000 || codePage == kUtf8CodePage;
 }
 
-DefaultChoice DefaultCharSet() {
-  DefaultChoice choice{.set = {.codePage = SystemCodePage()}};
+DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf)(int)) {
+  DefaultChoice choice{.set = {.codePage = systemPage}};
   if (IsUnicodePage(choice.set.codePage)) {
     choice.setAside = choice.set.codePage;
-    choice.set.codePage = SystemOemCodePage();
+    choice.set.codePage = oemPage;
     choice.found = !IsUnicodePage(choice.set.codePage);
   }
   if (choice.found && choice.set != kBytesAsTyped && FindCodePage(choice.set.codePage) == nullptr &&
-      ShapeOfSystemPage(choice.set.codePage).maxBytes > 2) {
+      maxBytesOf(choice.set.codePage) > 2) {
     choice.found = false;
     choice.longCharacters = true;
   }
   return choice;
+}
+
+DefaultChoice DefaultCharSet() {
+  return ChooseDefaultCharSet(SystemCodePage(), SystemOemCodePage(),
+                              [](int codePage) { return ShapeOfSystemPage(codePage).maxBytes; });
 }
 
 std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {

@@ -42,6 +42,11 @@ struct DefaultChoice {
 // can take.
 DefaultChoice DefaultCharSet();
 
+// The choice itself, from what the system says: its page (the console's,
+// else the OEM one), the OEM page, and the most bytes a character of a page
+// may take, asked only for a page the program does not carry.
+DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf)(int codePage));
+
 // typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
 // set lacks one of its characters, so that it can match nothing. No best
 // fit and no replacement character ever stand in for one.

@@ -121,6 +121,50 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
   EXPECT_EQ(DecodeHeaderText("\xa5\x78", CharSet{.codePage = 950}), U"\u53f0");
 }
 
+// How many bytes a character may take in each page the system might name:
+// 4 also for pages whose shape must never be asked (the program's own, and
+// the bytes as typed), so that asking them shows as a refusal.
+int MaxBytesOf(int codePage) {
+  switch (codePage) {
+    case 54936:  // GB 18030
+    case 932:    // carried by the program
+    case 0:      // the bytes as typed
+      return 4;
+    case 1361:  // Johab
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+TEST(ChooseDefaultCharSet, ThePageTheHeadersWereWrittenIn) {
+  struct Case {
+    const char* fault;  // what a wrong choice would show
+    int system, oem;
+    int page, setAside;
+    bool found, longCharacters;
+  } cases[] = {
+      {"the console's page not taken", 850, 437, 850, 0, true, false},
+      {"the bytes as typed refused (Linux)", 0, 0, 0, 0, true, false},
+      {"a double-byte page of the program's refused", 932, 437, 932, 0, true, false},
+      {"a double-byte page only the system knows refused", 1361, 437, 1361, 0, true, false},
+      {"UTF-8 taken for the headers' page", 65001, 437, 437, 65001, true, false},
+      {"UTF-16 taken for the headers' page", 1200, 850, 850, 1200, true, false},
+      {"UTF-16 big-endian taken for the headers' page", 1201, 850, 850, 1201, true, false},
+      {"UTF-7 taken for the headers' page", 65000, 850, 850, 65000, true, false},
+      {"no DOS page at all compared in", 65001, 65001, 65001, 65001, false, false},
+      {"characters of four bytes compared byte by byte", 54936, 437, 54936, 0, false, true},
+      {"an OEM page of four-byte characters compared", 65001, 54936, 54936, 65001, false, true},
+  };
+  for (const Case& c : cases) {
+    DefaultChoice choice = ChooseDefaultCharSet(c.system, c.oem, MaxBytesOf);
+    EXPECT_EQ(choice.set.codePage, c.page) << c.fault;
+    EXPECT_EQ(choice.setAside, c.setAside) << c.fault;
+    EXPECT_EQ(choice.found, c.found) << c.fault;
+    EXPECT_EQ(choice.longCharacters, c.longCharacters) << c.fault;
+  }
+}
+
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {
   for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80",
                                "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xc3\x28"}) {
