@@ -8,6 +8,7 @@
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
+#include "platform/system.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -28,17 +29,23 @@ bool NamesATableFile(std::string_view ext) {
 }
 
 // The table's .db file itself, whatever else names it: none when the table
-// name is a pattern or there is no such file. Linux keeps letter case, so
-// the upper-case spelling is looked for too.
+// name is a pattern or there is no such file. Where the file system keeps
+// letter case the upper-case spelling is looked for too; where it folds
+// case that is the same name, and a name that is not there can cost a
+// look through the whole folder.
 std::optional<FileIdentity> TableFileIdentity(const std::string& tableDir,
                                               std::string_view tableName) {
   if (tableName.find_first_of("*?") != std::string_view::npos) {
     return std::nullopt;
   }
+  bool foldsCase = SameNameCharacter(U'b', U'B');
   for (std::string_view ext : {".db", ".DB"}) {
     PathLook look = LookAtSystemPath(tableDir + std::string(tableName) + std::string(ext));
     if (look.regularFile) {
       return look.identity;
+    }
+    if (foldsCase) {
+      break;
     }
   }
   return std::nullopt;

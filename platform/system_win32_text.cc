@@ -51,34 +51,39 @@ std::string Utf8FromWide(std::wstring_view text) {
 
 namespace {
 
+// The text a call of the GetFullPathNameW kind writes: the length it gives
+// is the text's when the buffer held it, else the size it needs. Most paths
+// fit the first buffer, which spares the call that asks for the size; none
+// when the call fails or the text grew between the two calls.
+template <typename Call>
+std::optional<std::wstring> SizedText(Call call) {
+  std::wstring text(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+    if (length == 0) {
+      return std::nullopt;
+    }
+    if (length < text.size()) {
+      text.resize(length);
+      return text;
+    }
+    text.assign(length, L'\0');
+  }
+  return std::nullopt;
+}
+
 // path made absolute by the system; empty when it cannot be.
 std::wstring FullPath(const std::wstring& path) {
-  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) {
-    return {};
-  }
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) {
-    return {};  // the path changed between the two calls
-  }
-  full.resize(length);
-  return full;
+  return SizedText([&](wchar_t* buffer, DWORD size) {
+           return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+         }).value_or(std::wstring());
 }
 
 // path with its short names made long ones; none when it is not there.
 std::optional<std::wstring> LongWidePath(const std::wstring& path) {
-  DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
-  if (size == 0) {
-    return std::nullopt;
-  }
-  std::wstring full(size, L'\0');
-  DWORD length = GetLongPathNameW(path.c_str(), full.data(), size);
-  if (length == 0 || length >= size) {
-    return std::nullopt;
-  }
-  full.resize(length);
-  return full;
+  return SizedText([&](wchar_t* buffer, DWORD size) {
+    return GetLongPathNameW(path.c_str(), buffer, size);
+  });
 }
 
 // An absolute path with the \\?\ prefix, which takes it whole, at any
@@ -240,23 +245,28 @@ std::optional<std::string> LongFilePath(const std::string& path) {
 
 int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
   // Made absolute as the create takes it, which drops trailing dots and
-  // blanks; then short names made long, of the whole path where the file is
-  // there, else of its folder.
+  // blanks. A file that is there may be named by its short name: its long
+  // one is the folder's entry for it. The folder itself is told by identity
+  // where it matters, so its own short names may stay.
   target = path;
   std::wstring full = FullPath(WidePath(path));
-  if (!full.empty() && !IsDevicePath(full)) {
-    std::size_t end = full.find_last_of(L"\\/");
-    if (std::optional<std::wstring> whole = LongWidePath(full)) {
-      target = Utf8FromWide(*whole);
-    } else if (std::optional<std::wstring> folder = end == std::wstring::npos
-                                                        ? std::nullopt
-                                                        : LongWidePath(full.substr(0, end + 1))) {
-      target = Utf8FromWide(*folder + full.substr(end + 1));
-    } else {
-      target = Utf8FromWide(full);
-    }
+  if (full.empty() || full.starts_with(L"\\\\.\\")) {
+    return LookAtPath(target, look);
   }
-  return LookAtPath(target, look);
+  target = Utf8FromWide(full);
+  int code = LookAtPath(target, look);
+  std::size_t end = full.find_last_of(L"\\/");
+  if (code != 0 || end == std::wstring::npos || full.find_first_of(L"*?") != std::wstring::npos) {
+    return code;
+  }
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(PrefixedPath(full).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search != INVALID_HANDLE_VALUE) {
+    ::FindClose(search);
+    target = Utf8FromWide(full.substr(0, end + 1) + found.cFileName);
+  }
+  return code;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

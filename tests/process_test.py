@@ -1914,6 +1914,29 @@ class WindowsOnly(TempDirTest):
                 self.assertEqual((result.returncode, self.result_file()), (0, answer),
                                  result.stdout)
 
+    def test_start_up_imports_and_stack_guard(self):
+        # The DLLs morlent.exe imports are those the README says it needs:
+        # one more is loaded at every start of every batch job's call.
+        objdump = os.environ.get("MORLENT_OBJDUMP")
+        if not objdump:
+            self.skipTest("MORLENT_OBJDUMP not set")
+        imports = subprocess.run([objdump, "-p", MORLENT], check=True, stdout=subprocess.PIPE,
+                                 text=True).stdout
+        readme = open(os.path.join(os.path.dirname(__file__), "..", "README.md")).read()
+        sentence = re.search(r"needs no DLL beside it \(only Windows' own (.*?)\)", readme, re.S)
+        self.assertEqual(sorted(n.lower() for n in re.findall(r"DLL Name: (\S+)\.dll", imports,
+                                                              re.I)),
+                         sorted(re.findall(r"`(\w+)`", sentence.group(1))))
+        # The stack protector's guard is seeded anew at every start, in its
+        # high bits too, and keeps its first byte 0; a failed check ends the
+        # process as Windows' own run-time does.
+        probe = os.environ.get("MORLENT_GUARD_PROBE")
+        guards = [int(run([], cmd=launched("probe", probe)).stdout, 16) for _ in range(2)]
+        self.assertNotEqual(guards[0] >> 32, guards[1] >> 32, [hex(g) for g in guards])
+        self.assertEqual([g & 0xFF for g in guards], [0, 0])
+        failed = run([], cmd=launched("probe fail", probe))
+        self.assertEqual(failed.returncode & 0xFFFFFFFF, 0xC0000409)
+
 
 class Installation(unittest.TestCase):
     SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
