@@ -35,11 +35,23 @@ bool HoldsQuote(std::string_view text) { return text.find('"') != std::string_vi
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// word in any ASCII letter case is upper, an upper-case switch.
+bool IsSwitch(std::string_view word, std::string_view upper) {
+  std::string typed(word);
+  UpperCaseAscii(typed);
+  return typed == upper;
+}
+
 // The options that ask for the help text or the version, good only alone.
-// "/?" is one on Windows alone, where it is how a user asks; on Linux it is
-// a path.
-bool AsksForInformation(std::string_view word, bool windows) {
-  return word == "--help" || word == "-h" || word == "--version" || (windows && word == "/?");
+// On Windows "/?" and "-?" too, which no file can be named, and, as the
+// sole argument, "/h" and "/help" in any letter case, the switches Windows
+// users type; among other words those two are paths.
+bool AsksForInformation(std::string_view word, bool windows, bool alone) {
+  if (word == "--help" || word == "-h" || word == "--version") {
+    return true;
+  }
+  return windows && (word == "/?" || word == "-?" ||
+                     (alone && (IsSwitch(word, "/H") || IsSwitch(word, "/HELP"))));
 }
 
 // The message is put together by appending its parts, one string built once.
@@ -66,7 +78,7 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     ++at;
     return OptionWord::EndOfOptions;
   }
-  if (AsksForInformation(word, windows)) {
+  if (AsksForInformation(word, windows, false)) {
     Refuse(request, {"\"", EscapeForTerminal(word), "\" is an option only alone", kSeeHelp});
     return OptionWord::Refused;
   }
@@ -380,7 +392,7 @@ Request ParseCommandLine(const CommandLine& line) {
   std::span<const std::string> arguments = line.arguments;
   bool windows = line.tail.has_value();
   Request request;
-  if (arguments.size() == 1 && AsksForInformation(arguments[0], windows)) {
+  if (arguments.size() == 1 && AsksForInformation(arguments[0], windows, true)) {
     request.action = arguments[0] == "--version" ? Action::Version : Action::Help;
     return request;
   }

@@ -5,7 +5,7 @@ namespace morlent {
 const std::string_view kHelpText =
     "Usage: morlent [--explain] [--codepage=N] [--] TABLE SORTORDER LABEL\n"
     "               [OUTPUTFILE]\n"
-    "       morlent --help | -h | --version\n"
+    "       morlent --help | -h" MORLENT_HELP_SWITCHES " | --version\n"
     "\n"
     "Find which index file of a table was built under LABEL for SORTORDER.\n"
     "\n"
@@ -45,7 +45,7 @@ const std::string_view kHelpText =
     "own files, which is never replaced; otherwise the code of the step that\n"
     "failed, or of an answer left unknown (a table folder that cannot be listed\n"
     "to its end, an index file that cannot be read), after a report such as\n"
-    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n" MORLENT_MANUAL_PLACE;
+    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }
 

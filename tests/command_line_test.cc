@@ -171,7 +171,9 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"--help"}, "help"},
       {{"-h"}, "help"},
       {{"--version"}, "version"},
-      {{"/?"}, "no lookup"},  // a path on Linux
+      {{"/?"}, "no lookup"},  // a path on Linux, as are these
+      {{"-?"}, "no lookup"},
+      {{"/h"}, "no lookup"},
       // Information only as the sole argument: a lookup's files would
       // otherwise be named by what is left.
       {{"--help", "CUST", "ascii", "By_City", "r9.txt"},
@@ -337,8 +339,18 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent", "usage"},
       {"morlent --help", "help"},
       {"morlent \"--help\"", "help"},
+      // Every switch a Windows user types for help, as the sole argument.
       {"morlent /?", "help"},
+      {"morlent -?", "help"},
       {"morlent -h", "help"},
+      {"morlent /h", "help"},
+      {"morlent /HELP", "help"},
+      {"morlent /Help", "help"},
+      {"morlent /helpme", "no lookup"},  // a path, one item
+      // Among other words /h is a path, /? and -? never one.
+      {"morlent /h ascii \"By City\" r", "lookup [/] [h] [ASCII] [BY CITY] [r]"},
+      {"morlent -? CUST ascii \"By City\" r",
+       "bad option: morlent: \"-?\" is an option only alone; see morlent --help"},
       {"morlent --help x",
        "bad option: morlent: \"--help\" is an option only alone; see morlent --help"},
       {"morlent /? CUST ascii \"By City\" r",

@@ -1600,9 +1600,10 @@ class Information(unittest.TestCase):
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: morlent"))
         # The manual named is the one the target's package ships.
-        self.assertIn(b"(see morlent.html, beside morlent.exe)." + LINE_END + b"The installer puts "
-                      b"both in the Morlent folder of Program Files." if WINDOWS
+        self.assertIn(b"(see morlent.html, beside morlent.exe)." if WINDOWS
                       else b"(see morlent(1))", help_text.stdout)
+        self.assertIn(b"morlent --help | -h | /? | -? | /h | /help | --version" if WINDOWS
+                      else b"morlent --help | -h | --version", help_text.stdout)
         # Lines end as the system's text files do.
         self.assertEqual(help_text.stdout.count(b"\n"), help_text.stdout.count(LINE_END))
         self.assertEqual(help_text.stdout.count(b"\r"), 0 if not WINDOWS else
@@ -1625,10 +1626,15 @@ class Information(unittest.TestCase):
                              (101, b"Runtime error 101 at 0002:0005.\r\n"), option)
 
     def test_help_by_its_short_names(self):
-        for option in ["-h"] + (["/?"] if WINDOWS else []):
+        switches = ["/?", "-?", "/h", "/help", "/H"] if WINDOWS else []
+        for option in ["-h"] + switches:
             result = run([option])
             self.assertEqual(result.returncode, 0, option)
             self.assertTrue(result.stdout.startswith(b"Usage: morlent"), option)
+        # On Linux they are names: a table's with no lookup named.
+        for option in [] if WINDOWS else ["/h", "-?"]:
+            result = run([option])
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (125, b"", USAGE))
         # An option alone names no lookup: the usage line, as a mistake.
         result = run(["--explain"])
         self.assertEqual((result.returncode, result.stdout, result.stderr), (125, b"", USAGE))
