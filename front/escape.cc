@@ -1,19 +1,22 @@
 #include "front/escape.h"
 
 #include "platform/code_page.h"
-#include "platform/file_name.h"
+#include "platform/system.h"
 
 namespace morlent {
 
 namespace {
 
-// Whether the backslash at text[at] would read as the start of an escape.
-bool BackslashNeedsEscape(std::u32string_view text, std::size_t at) {
-  if (kSystemDirSeparators.find('\\') == std::string_view::npos) {
-    return true;  // a byte of a name, rare enough to be shown as one
+// A character a reader would take for part of an escape, or for the end
+// of a quoted text: on Linux the backslash (a name may hold one; the
+// double quote is written \" there); on Windows "<" and ">", which no name
+// holds but a label may, and the double quote, since a folder's path ends
+// with a backslash right before its closing quote.
+bool ReadsAsSyntax(char32_t c) {
+  if (kSystemByteEscape == ByteEscape::AngleHex) {
+    return c == '"' || c == '<' || c == '>';
   }
-  auto octal = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '7'; };
-  return octal(at + 1) && octal(at + 2) && octal(at + 3);
+  return c == '\\';
 }
 
 // The controls that reorder bidirectional text: a name holding one could
@@ -27,16 +30,17 @@ bool IsBidiControl(char32_t c) {
 
 std::string EscapeForTerminal(std::u32string_view text) {
   std::string out;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char32_t c = text[at];
+  for (char32_t c : text) {
     if (c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF) {
-      AppendOctalEscape(out, static_cast<unsigned char>(c - kKeptByteBase));
-    } else if (c < 32 || c == 127 || (c == '\\' && BackslashNeedsEscape(text, at)) ||
-               (c >= 0x80 && c <= 0x9F) || IsBidiControl(c)) {
+      AppendByteEscape(out, static_cast<unsigned char>(c - kKeptByteBase));
+    } else if (c == '"' && kSystemByteEscape == ByteEscape::Octal) {
+      out += "\\\"";  // every other backslash is written \134
+    } else if (c < 32 || c == 127 || ReadsAsSyntax(c) || (c >= 0x80 && c <= 0x9F) ||
+               IsBidiControl(c)) {
       std::string bytes;
       AppendUtf8(bytes, c);
       for (char b : bytes) {
-        AppendOctalEscape(out, static_cast<unsigned char>(b));
+        AppendByteEscape(out, static_cast<unsigned char>(b));
       }
     } else {
       AppendUtf8(out, c);

@@ -14,19 +14,27 @@ bool Folds(const CharacterStarts* starts, std::size_t position) {
   return starts == nullptr || starts->At(position);
 }
 
+// A label as the header holds it, and as it is compared: upper-cased where
+// a letter stands on its own, not as the second byte of a character.
+struct Label {
+  std::string held;
+  std::string compared;
+};
+
 // A label starts at start and ends at a zero byte, at 25 bytes or at the end
 // of the block, whichever comes first; a character of two bytes is never
 // cut in half, so such a label may end at 24.
-std::string ReadLabel(const NameArea& area, std::size_t start, const CharacterStarts* starts) {
-  std::string label;
+Label ReadLabel(const NameArea& area, std::size_t start, const CharacterStarts* starts) {
+  Label label;
   for (std::size_t p = start;
-       p <= NameArea::kLast && area.At(p) != 0 && label.size() < kLabelCapacity; ++p) {
-    if (label.size() == kLabelCapacity - 1 && starts != nullptr && p < NameArea::kLast &&
+       p <= NameArea::kLast && area.At(p) != 0 && label.held.size() < kLabelCapacity; ++p) {
+    if (label.held.size() == kLabelCapacity - 1 && starts != nullptr && p < NameArea::kLast &&
         starts->At(p) && !starts->At(p + 1)) {
       break;
     }
     char c = static_cast<char>(area.At(p));
-    label += Folds(starts, p) ? UpperCaseAscii(c) : c;
+    label.held += c;
+    label.compared += Folds(starts, p) ? UpperCaseAscii(c) : c;
   }
   return label;
 }
@@ -118,8 +126,9 @@ IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
     return result;
   }
   // The byte right after the name (its terminator, as a rule) is passed over.
-  result.forwardLabel = ReadLabel(area, afterSortOrder + 1, starts);
-  if (result.forwardLabel == indexLabel) {
+  Label forward = ReadLabel(area, afterSortOrder + 1, starts);
+  result.forwardLabel = forward.held;
+  if (forward.compared == indexLabel) {
     result.verdict = Verdict::MatchedForward;
     return result;
   }
@@ -131,9 +140,10 @@ IndexFileJudgement JudgeHeaderBlock(std::span<const unsigned char> bytes,
   for (std::size_t back = 1; back <= reach; ++back) {
     std::size_t p = before - back;
     if (p == 0 || area.At(p) == 0) {
-      result.backwardLabel = ReadLabel(area, p + 1, starts);
+      Label backward = ReadLabel(area, p + 1, starts);
+      result.backwardLabel = backward.held;
       result.verdict =
-          result.backwardLabel == indexLabel ? Verdict::MatchedBackward : Verdict::LabelsDiffer;
+          backward.compared == indexLabel ? Verdict::MatchedBackward : Verdict::LabelsDiffer;
       return result;
     }
   }

@@ -90,8 +90,8 @@ enum class Verdict {
 // labels read from the block.
 struct IndexFileJudgement {
   Verdict verdict = Verdict::SortOrderAbsent;
-  std::string forwardLabel;   // upper-cased, as compared; set once the sort order was found
-  std::string backwardLabel;  // upper-cased, as compared; set when it was read
+  std::string forwardLabel;   // as the header holds it; set once the sort order was found
+  std::string backwardLabel;  // as the header holds it; set when it was read
   int failure = 0;            // the code of a file that could not be opened or read
   int closeFailure = 0;       // the code of a failed close, which stops the run
   bool watched = false;       // the file was the one watched for (CheckIndexFile)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system.h"
+
 namespace morlent {
 
 const CodePageTable* FindCodePage(int number) {
@@ -65,7 +67,15 @@ std::optional<char32_t> NextWtf8(std::string_view wtf8, std::size_t& at) {
   return NextCodePoint(wtf8, at, true);
 }
 
-void AppendOctalEscape(std::string& out, unsigned char byte) {
+void AppendByteEscape(std::string& out, unsigned char byte) {
+  if (kSystemByteEscape == ByteEscape::AngleHex) {
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    out += '<';
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 15];
+    out += '>';
+    return;
+  }
   out += '\\';
   out += static_cast<char>('0' + (byte >> 6));
   out += static_cast<char>('0' + ((byte >> 3) & 7));

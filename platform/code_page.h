@@ -87,9 +87,9 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& at);
 // too (as Windows names may hold one).
 std::optional<char32_t> NextWtf8(std::string_view wtf8, std::size_t& at);
 
-// byte written as \ooo, three octal digits: how text shown to people keeps
-// a byte that must not reach a terminal as itself.
-void AppendOctalEscape(std::string& out, unsigned char byte);
+// byte written in the system's escape form (kSystemByteEscape): how text
+// shown to people keeps a byte that must not reach a terminal as itself.
+void AppendByteEscape(std::string& out, unsigned char byte);
 
 void AppendUtf8(std::string& out, char32_t character);
 

@@ -42,6 +42,14 @@ extern const std::string_view kSystemDirSeparators;
 // trace): LF on POSIX, CR LF on Windows.
 extern const std::string_view kSystemLineEnd;
 
+// How text for people writes a byte that must not reach a terminal as
+// itself: \ooo, three octal digits, on Linux, where a name may hold any
+// other byte; <XX>, two hex digits between angle brackets, on Windows,
+// where no name can hold "<" or ">", so that a path with a backslash
+// before digits (C:\DATA\2024) still reads as typed.
+enum class ByteEscape { Octal, AngleHex };
+extern const ByteEscape kSystemByteEscape;
+
 // Whether the system keeps names as text that can be written in a code page
 // (Windows), rather than as the bytes on disk (Linux).
 extern const bool kNamesAreText;

@@ -19,6 +19,7 @@ const std::string_view kTypedDirSeparators = "/\\";
 const std::string_view kSystemDirSeparators = "/";
 const std::string_view kSystemLineEnd = "\n";
 const bool kNamesAreText = false;
+const ByteEscape kSystemByteEscape = ByteEscape::Octal;
 
 namespace {
 

@@ -13,6 +13,7 @@ const std::string_view kTypedDirSeparators = "\\/:";
 const std::string_view kSystemDirSeparators = "\\/:";
 const std::string_view kSystemLineEnd = "\r\n";
 const bool kNamesAreText = true;
+const ByteEscape kSystemByteEscape = ByteEscape::AngleHex;
 
 // WTF-8 both ways: UTF-8 in which a surrogate that has no partner is
 // written as any other code point, so that every name Windows can hold

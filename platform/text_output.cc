@@ -162,7 +162,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
       continue;
     }
     for (char b : character) {
-      AppendOctalEscape(bytes, static_cast<unsigned char>(b));
+      AppendByteEscape(bytes, static_cast<unsigned char>(b));
     }
   }
   return WriteUnbuffered(file, bytes);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "escape_form.h"
 #include "platform/code_page.h"
 
 namespace morlent {
@@ -269,7 +270,8 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
     for (const std::string& a : c.args) {
       shown += "<" + a + ">";
     }
-    EXPECT_EQ(Reading({.arguments = c.args, .tail = std::nullopt}), c.reading) << shown;
+    EXPECT_EQ(Reading({.arguments = c.args, .tail = std::nullopt}), InSystemEscapes(c.reading))
+        << shown;
   }
 }
 

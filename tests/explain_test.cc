@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "escape_form.h"
 #include "header_fixture.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
@@ -57,7 +58,11 @@ TEST(DescribeTypedText, SaysWhyTypedTextCannotMatch) {
        {"the label \"CAF\\351\" is not UTF-8, so no index file can match"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DescribeTypedText(c.args, c.set, c.sortOrderWritten, c.indexLabelWritten), c.lines)
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) {
+      lines.push_back(InSystemEscapes(line));
+    }
+    EXPECT_EQ(DescribeTypedText(c.args, c.set, c.sortOrderWritten, c.indexLabelWritten), lines)
         << c.args.SortOrder << " / " << c.args.IndexLabel;
   }
 }
@@ -109,7 +114,8 @@ TEST(DescribeSearchStep, EachVerdict) {
   SearchStep table{.name = "CUST.db", .candidate = false, .judgement = nullptr};
   EXPECT_EQ(DescribeSearchStep(table, args, kBytesAsTyped), "CUST.db: not an index file");
   SearchStep odd{.name = "CUST\n.db", .candidate = false, .judgement = nullptr};
-  EXPECT_EQ(DescribeSearchStep(odd, args, kBytesAsTyped), "CUST\\012.db: not an index file");
+  EXPECT_EQ(DescribeSearchStep(odd, args, kBytesAsTyped),
+            InSystemEscapes("CUST\\012.db: not an index file"));
 }
 
 // A search that ended with status, having found found.
@@ -177,16 +183,18 @@ TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {
   // In 850 byte 130 is e-acute; in 1253 byte 170 is no character at all.
   EXPECT_EQ(
       DescribeSearchStep(step, args, CharSet{.codePage = 850}),
-      "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\xc3\xa9\\033\", "
-      "before it \"BY CAF\xc2\xac\"; wanted \"BY CAF\xc3\xa9\"");
+      InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
+                      "\"BY CAF\xc3\xa9\\033\", before it \"BY CAF\xc2\xac\"; wanted \"BY CAF\xc3\xa9\""));
   EXPECT_EQ(
       DescribeSearchStep(step, args, CharSet{.codePage = 1253}),
-      "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\xe2\x80\x9a\\033\", "
-      "before it \"BY CAF\\252\"; wanted \"BY CAF\xc3\xa9\"");
+      InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
+                      "\"BY CAF\xe2\x80\x9a\\033\", before it \"BY CAF\\252\"; wanted "
+                      "\"BY CAF\xc3\xa9\""));
   // Bytes as typed: what is no UTF-8 keeps its escape.
   EXPECT_EQ(DescribeSearchStep(step, args, kBytesAsTyped),
-            "CUST.XG1: index file, rejected: label after the sort order is \"BY CAF\\202\\033\", "
-            "before it \"BY CAF\\252\"; wanted \"BY CAF\xc3\xa9\"");
+            InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
+                            "\"BY CAF\\202\\033\", before it \"BY CAF\\252\"; wanted "
+                            "\"BY CAF\xc3\xa9\""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "header_fixture.h"
 #include "platform/code_page.h"
@@ -93,11 +94,15 @@ TEST(JudgeHeaderBlock, Cases) {
   }
 }
 
-TEST(JudgeHeaderBlock, ReportsTheLabelsItRead) {
+TEST(JudgeHeaderBlock, ReportsTheLabelsAsTheHeaderHoldsThem) {
+  // Compared upper-cased, reported in the header's own letter case.
   IndexFileJudgement got =
       JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "By City", "ASCII", "By Name"})), "ASCII", "X");
-  EXPECT_EQ(got.forwardLabel, "BY NAME");
-  EXPECT_EQ(got.backwardLabel, "BY CITY");
+  EXPECT_EQ(got.forwardLabel, "By Name");
+  EXPECT_EQ(got.backwardLabel, "By City");
+  got = JudgeHeaderBlock(HeaderBlock(0, Strings({"T", "ASCII", "By Name"})), "ASCII", "BY NAME");
+  EXPECT_EQ((std::pair{got.verdict, got.forwardLabel}),
+            (std::pair{Verdict::MatchedForward, std::string("By Name")}));
 }
 
 TEST(JudgeHeaderBlock, BlockLength) {

@@ -38,6 +38,12 @@ LINES = tempfile.mkdtemp(prefix="morlent-lines-")
 atexit.register(shutil.rmtree, LINES, True)
 
 
+def shown_bytes(data):
+    """data as the trace shows bytes it escapes: <XX> on Windows, \\ooo
+    elsewhere."""
+    return b"".join((b"<%02X>" if WINDOWS else b"\\%03o") % b for b in data)
+
+
 def typed_line(args):
     """The command line a cmd.exe user types for these arguments: the label,
     the third, between double quotes, and so any item that is empty or holds
@@ -883,7 +889,7 @@ class CodePages(TempDirTest):
         result = run(["--explain", "--codepage=932", "*", "ascii", "By City", "out.txt"],
                      cwd=self.tmp)
         self.assertEqual(result.returncode, 0, result.stderr)
-        thai = "".join("\\%03o" % b for b in "\u0e44\u0e17\u0e22".encode()).encode()
+        thai = shown_bytes("\u0e44\u0e17\u0e22".encode())
         self.assertIn(thai + b'.XG1: index file, rejected: label after the sort order is "'
                       + "顧客".encode("cp932") + b'"', result.stderr)
 
@@ -910,9 +916,9 @@ class CodePages(TempDirTest):
         write(os.path.join(self.tmp, "CUST.XG2"), index_file(b"ascii", b"By Caf\x82"))
         order = [n for n in listing(self.tmp) if n.startswith("CUST.")]
         lines = {"CUST.XG1": 'CUST.XG1: index file, rejected: label after the sort order is '
-                             '"BY CAF\u00c9", before it "CUSTOMER"; wanted "BY CAF\u00e9"',
+                             '"By Caf\u00c9", before it "CUSTOMER"; wanted "BY CAF\u00e9"',
                  "CUST.XG2": 'CUST.XG2: index file, match: label after the sort order is '
-                             '"BY CAF\u00e9"'}
+                             '"By Caf\u00e9"'}
         expected = [lines[n] for n in order[:order.index("CUST.XG2") + 1]]
         for options in (["--codepage=850", "--explain"], ["--explain", "--codepage", "850"]):
             result = run(options + ["CUST", "ascii", "By Caf\u00e9", "out"], cwd=self.tmp)
@@ -927,7 +933,7 @@ class CodePages(TempDirTest):
         result = run(["--explain", "--codepage=437", "CUST", "ascii", "Caf\u20ac", "out"],
                      cwd=self.tmp)
         # Written in 437 on Windows, which has no euro sign: escaped.
-        euro = "\\342\\202\\254" if WINDOWS else "\u20ac"
+        euro = shown_bytes("\u20ac".encode()).decode() if WINDOWS else "\u20ac"
         self.assertEqual(result.stderr.decode(), 'the label "CAF%s" has a character that code '
                          "page 437 lacks, so no index file can match" % euro + LINE_END.decode())
         with open(os.path.join(self.tmp, "out"), "rb") as f:
@@ -974,7 +980,7 @@ class CodePages(TempDirTest):
         with open(os.path.join(self.tmp, "after.txt"), "rb") as f:
             self.assertEqual(f.read(), b".XG3\r\n")
         with open(os.path.join(self.tmp, "trace.txt"), "rb") as f:
-            self.assertIn(b'"BY CAF\x82"', f.read())  # e-acute in 850
+            self.assertIn(b'"By Caf\x82"', f.read())  # e-acute in 850, as the header holds it
 
     def run_at_console_page(self, page, line, out):
         """Runs morlent with the raw line at a console whose input code page
@@ -1673,13 +1679,13 @@ class Explain(TempDirTest):
             candidates[2]: (index_file(b"intl", b"By City"), 0o644,
                             'rejected: sort order "ASCII" not found'),
             candidates[3]: (index_file(b"ascii", b"By Name"), 0o644,
-                            'rejected: label after the sort order is "BY NAME", before it '
+                            'rejected: label after the sort order is "By Name", before it '
                             '"CUSTOMER"; wanted "BY CITY"'),
             candidates[4]: (header_block(strings(b"T", b"X" * 30, b"ascii", b"By Zip")), 0o644,
-                            'rejected: label after the sort order is "BY ZIP", none before it '
+                            'rejected: label after the sort order is "By Zip", none before it '
                             'within reach; wanted "BY CITY"'),
             candidates[5]: (index_file(b"ascii", b"By City"), 0o644,
-                            'match: label after the sort order is "BY CITY"'),
+                            'match: label after the sort order is "By City"'),
         }
         for name, (data, mode, _) in roles.items():
             write(os.path.join(table, name), data)
@@ -1722,6 +1728,19 @@ class Explain(TempDirTest):
         self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],
                          'cannot list the files of table "CUST" in "%s", so the answer is unknown '
                          'and the run stops: error 3' % "none/")
+
+    def test_trace_reads_as_typed(self):
+        # A folder named by a year after a backslash, and a header label
+        # with quotes and angle brackets, shown as the header holds it.
+        os.mkdir(os.path.join(self.tmp, "2024"))
+        write(os.path.join(self.tmp, "2024", "CUST.XG1"), index_file(b"ascii", b'By "City" <x>'))
+        result = run(["--explain", "2024\\CUST", "ascii", "By Town", "out"], cwd=self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        label = "By <22>City<22> <3C>x<3E>" if WINDOWS else 'By \\"City\\" <x>'
+        self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-3:-1], [
+            'CUST.XG1: index file, rejected: label after the sort order is "%s", before it '
+            '"CUSTOMER"; wanted "BY TOWN"' % label,
+            'no more files of table "CUST" in "%s"' % ("2024\\" if WINDOWS else "2024/")])
 
     def test_explain_changes_neither_result_nor_status(self):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
