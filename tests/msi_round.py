@@ -1,17 +1,22 @@
 """Installs the Windows installer under Wine, as an administrator's silent
 deployment does, and checks each step against the machine's PATH as it was
 before the first install: install (the files in Program Files\\Morlent, the
-folder on the PATH once, morlent run by name from a new cmd, the uninstall
-entry), uninstall (the PATH exactly as before), install again, an entry the
-administrator adds, an upgrade to a newer build (one product, the newer
-version), uninstall (only the administrator's entry left), and an install to
-a folder of the administrator's choosing removed by product code.
+folder appended to the PATH once, morlent run by name from a new cmd, the
+uninstall entry with its links and no Modify), uninstall (the PATH as
+before), install again, a build of another commit of the same version
+installed over it and the first installed over that (each replaced in
+place), an entry the administrator adds, an upgrade to a newer version,
+the older one then refused, uninstall (only the administrator's entry
+left), and an install to a folder of the administrator's choosing replaced
+by the other build there and removed by product code.
 
-  msi_round.py LAUNCHER INSTALLER.msi NEWER.msi NEWER_VERSION
+  msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi NEWER.msi NEWER_VERSION
 
-Wine gets a prefix of its own in a temporary folder; its server is ended.
-Every program is started through LAUNCHER (tests/launch_win32.cc), so that
-a start Wine failed is tried again (wine_start.py)."""
+REBUILT.msi is the same version as INSTALLER.msi with product and package
+codes of its own, as a build of another commit has. Wine gets a prefix of
+its own in a temporary folder; its server is ended. Every program is
+started through LAUNCHER (tests/launch_win32.cc), so that a start Wine
+failed is tried again (wine_start.py)."""
 
 import os
 import subprocess
@@ -37,14 +42,15 @@ def property_of(msi, name):
 
 
 def main():
-    if len(sys.argv) != 5:
-        raise SystemExit("usage: msi_round.py LAUNCHER INSTALLER.msi NEWER.msi NEWER_VERSION")
-    launcher, installer, newer, newer_version = sys.argv[1:5]
+    if len(sys.argv) != 6:
+        raise SystemExit("usage: msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi NEWER.msi "
+                         "NEWER_VERSION")
+    launcher, installer, rebuilt, newer, newer_version = sys.argv[1:6]
     with wine_prefix() as env:
-        return round_trip(env, launcher, installer, newer, newer_version)
+        return round_trip(env, launcher, installer, rebuilt, newer, newer_version)
 
 
-def round_trip(env, launcher, installer, newer, newer_version):
+def round_trip(env, launcher, installer, rebuilt, newer, newer_version):
     failures = []
     prefix = env["WINEPREFIX"]
 
@@ -68,7 +74,7 @@ def round_trip(env, launcher, installer, newer, newer_version):
         return result.returncode, result.stdout
 
     def check(what, holds, shown=""):
-        print("%-66s %s" % (what, "ok" if holds else "FAILED " + shown))
+        print("%-72s %s" % (what, "ok" if holds else "FAILED " + shown))
         if not holds:
             failures.append(what)
 
@@ -78,12 +84,36 @@ def round_trip(env, launcher, installer, newer, newer_version):
         line = next((l for l in out.splitlines() if "PATH" in l), "")
         return line.split("REG_EXPAND_SZ", 1)[-1].strip()
 
-    def entries():
-        return [e.rstrip("\\") for e in path().split(";")]
+    def set_path(value):
+        status, out = wine("reg", "add", ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
+                           "/d", value, "/f")
+        check("  the PATH set to %r" % value[-40:], status == 0, out)
+
+    def settled(step, wanted, what):
+        """After a step that took an entry out (an uninstall, a package
+        replaced): the PATH is wanted. Windows Installer takes an appended
+        entry out with its separator (the Environment table's [~];value);
+        Wine leaves that one ";" behind, and its cmd then finds nothing in
+        the entries after an empty one: exactly that one is allowed, said,
+        and taken out as Windows would have."""
+        got = path()
+        left = got.split(";")
+        stray = left.index("") if "" in left else -1
+        wine_left = stray >= 0 and ";".join(left[:stray] + left[stray + 1:]) == wanted
+        check(step + ": " + what, got == wanted or wine_left, "%r != %r" % (got, wanted))
+        if wine_left and got != wanted:
+            print("  Wine left the taken-out entry's separator behind; taken out, as Windows does")
+            set_path(wanted)
 
     def installed():
         _, out = wine("reg", "query", UNINSTALL, "/s")
         return out.count("DisplayName    REG_SZ    Morlent"), out
+
+    def product_is(step, msi, version):
+        count, listing = installed()
+        check(step + ": one Morlent product, this package's", count == 1 and
+              property_of(msi, "ProductCode") in listing and
+              "DisplayVersion    REG_SZ    " + version in listing, listing[-600:])
 
     def runs_by_name(step):
         status, out = wine("cmd", "/c", "morlent --version")
@@ -94,72 +124,107 @@ def round_trip(env, launcher, installer, newer, newer_version):
         where = os.path.join(prefix, "drive_c", *folder.split("\\")[1:])
         return sorted(os.listdir(where)) if os.path.isdir(where) else []
 
+    def on_path_once(step, folder, rest):
+        """The folder is the PATH's last entry, once; the rest is rest."""
+        settled(step, rest + ";" + folder + "\\",
+                "the folder is appended to the PATH once, the rest kept")
+
+    def entries():
+        return [e.rstrip("\\") for e in path().split(";")]
+
+    def install(step, msi, *options):
+        status, out = wine("msiexec", "/i", msi, *options, "/qn")
+        check(step + ": msiexec /i /qn ends with 0", status == 0, out)
+
+    version = property_of(installer, "ProductVersion")
     before = path()
 
-    status, out = wine("msiexec", "/i", installer, "/qn")
-    check("install: msiexec /i /qn ends with 0", status == 0, out)
+    install("install", installer)
     check("install: the files are in Program Files\\Morlent", files_in(FOLDER) == FILES,
           str(files_in(FOLDER)))
-    check("install: the folder is on the system PATH once, the rest as before",
-          entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == before,
-          path())
+    on_path_once("install", FOLDER, before)
     runs_by_name("install")
     _, listing = installed()
-    for value, wanted in (("InstallLocation", FOLDER + "\\"),
-                          ("URLInfoAbout", property_of(installer, "ARPURLINFOABOUT")),
-                          ("HelpLink", property_of(installer, "ARPHELPLINK"))):
+    for value, wanted in (("DisplayName", "REG_SZ    Morlent"),
+                          ("DisplayVersion", "REG_SZ    " + version),
+                          ("Publisher", "REG_SZ    The Morlent developers"),
+                          ("InstallLocation", "REG_SZ    " + FOLDER + "\\"),
+                          ("URLInfoAbout", "REG_SZ    " + property_of(installer, "ARPURLINFOABOUT")),
+                          ("HelpLink", "REG_SZ    " + property_of(installer, "ARPHELPLINK")),
+                          ("NoModify", "REG_DWORD    0x1")):
         check("install: the uninstall entry's %s" % value,
-              "%s    REG_SZ    %s" % (value, wanted) in listing, listing[-900:])
+              "%s    %s" % (value, wanted) in listing, listing[-900:])
 
     status, out = wine("msiexec", "/x", installer, "/qn")
     check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
     check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
-    check("uninstall: the PATH is exactly as before the install", path() == before,
-          "%r != %r" % (path(), before))
+    settled("uninstall", before, "the PATH is as before the install")
 
-    status, out = wine("msiexec", "/i", installer, "/qn")
-    check("install again: msiexec /i /qn ends with 0", status == 0, out)
-    check("install again: the folder is on the PATH once", entries().count(FOLDER) == 1,
-          path())
+    install("install again", installer)
+    on_path_once("install again", FOLDER, before)
     runs_by_name("install again")
 
-    # An administrator's own entry, added after the install, stays.
-    status, out = wine("reg", "add", ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
-                       "/d", path() + ";" + ADMIN, "/f")
-    check("an administrator adds an entry", status == 0, out)
-    edited = before + ";" + ADMIN
+    # A build of another commit of the same version replaces the installed
+    # one in place, and the first replaces it again.
+    for step, msi in (("another build of %s over it" % version, rebuilt),
+                      ("the first build over that", installer)):
+        install(step, msi)
+        product_is(step, msi, version)
+        check(step + ": the files are there once", files_in(FOLDER) == FILES,
+              str(files_in(FOLDER)))
+        on_path_once(step, FOLDER, before)
+        runs_by_name(step)
 
-    status, out = wine("msiexec", "/i", newer, "/qn")
-    check("upgrade: the newer build installs over it", status == 0, out)
-    count, listing = installed()
-    check("upgrade: one Morlent product is left", count == 1, listing[-600:])
-    check("upgrade: it is the newer version", "DisplayVersion    REG_SZ    " + newer_version
-          in listing, listing[-600:])
-    check("upgrade: the folder is on the PATH once, the administrator's entry kept",
-          entries().count(FOLDER) == 1 and path().replace(FOLDER + "\\;", "", 1) == edited,
-          path())
+    # An administrator's own entry, added after the install, stays.
+    set_path(path() + ";" + ADMIN)
+
+    install("upgrade", newer)
+    product_is("upgrade", newer, newer_version)
+    # The old entry is taken out, the new one appended after the
+    # administrator's.
+    on_path_once("upgrade", FOLDER, before + ";" + ADMIN)
     runs_by_name("upgrade")
+
+    with tempfile.TemporaryDirectory() as logs:
+        log = os.path.join(logs, "downgrade.log")
+        status, out = wine("msiexec", "/i", installer, "/qn", "/l*", "Z:" + log.replace("/", "\\"))
+        said = open(log, "rb").read() if os.path.exists(log) else b""
+        said = said.decode("utf-16" if said[:2] == b"\xff\xfe" else "latin-1")
+    check("downgrade: refused with 1603, the status Windows gives", status == 1603, out)
+    # Windows shows or logs the launch condition's message; Wine's log says
+    # only where the install stopped.
+    conditions = subprocess.run(["msiinfo", "export", installer, "LaunchCondition"], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout
+    check("downgrade: stopped by the launch condition that says why",
+          "NOT WIX_DOWNGRADE_DETECTED\tA newer version of Morlent is already installed." in
+          conditions and "LaunchConditions. Return value" in said and
+          "InstallFiles" not in said, conditions + said[-300:])
+    product_is("downgrade", newer, newer_version)
 
     status, out = wine("msiexec", "/x", newer, "/qn")
     check("uninstall: msiexec /x /qn ends with 0", status == 0, out)
     check("uninstall: the files are gone", not files_in(FOLDER), str(files_in(FOLDER)))
-    check("uninstall: only the administrator's entry is left", path() == edited,
-          "%r != %r" % (path(), edited))
     count, listing = installed()
     check("uninstall: no Morlent product is left", count == 0, listing[-600:])
+    edited = before + ";" + ADMIN
+    settled("uninstall", edited, "only the administrator's entry is left")
 
-    status, out = wine("msiexec", "/i", installer, "INSTALLDIR=" + CUSTOM + "\\", "/qn")
-    check("custom folder: msiexec /i INSTALLDIR=... ends with 0", status == 0, out)
+    install("custom folder", installer, "INSTALLDIR=" + CUSTOM + "\\")
     check("custom folder: the files are there", files_in(CUSTOM) == FILES,
           str(files_in(CUSTOM)))
-    check("custom folder: it is on the PATH once", entries().count(CUSTOM) == 1, path())
+    on_path_once("custom folder", CUSTOM, edited)
     runs_by_name("custom folder")
-    code = property_of(installer, "ProductCode")
+    install("custom folder: another build over it", rebuilt)
+    product_is("custom folder: another build over it", rebuilt, version)
+    check("custom folder: the other build's files stay there",
+          files_in(CUSTOM) == FILES and not files_in(FOLDER),
+          str((files_in(CUSTOM), files_in(FOLDER))))
+    on_path_once("custom folder: another build over it", CUSTOM, edited)
+    code = property_of(rebuilt, "ProductCode")
     status, out = wine("msiexec", "/x", code, "/qn")
     check("custom folder: msiexec /x PRODUCT-CODE ends with 0", status == 0, out)
     check("custom folder: the files are gone", not files_in(CUSTOM), str(files_in(CUSTOM)))
-    check("custom folder: only the administrator's entry is left", path() == edited,
-          "%r != %r" % (path(), edited))
+    settled("custom folder", edited, "only the administrator's entry is left")
     return 1 if failures else 0
 
 
