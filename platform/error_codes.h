@@ -24,6 +24,7 @@ inline constexpr int kShortRead = 100;        // a byte file gave fewer bytes th
 inline constexpr int kDiskWriteError = 101;   // the disk took fewer bytes than asked
 inline constexpr int kFileNotOpen = 103;      // a step on a byte file that failed to open
 inline constexpr int kTimedOut = 121;         // a remote file system did not answer in time
+inline constexpr int kInvalidName = 123;      // a name no file can have (Windows passes it on)
 inline constexpr int kWriteProtected = 150;
 inline constexpr int kDriveNotReady = 152;
 inline constexpr int kWriteFault = 160;
