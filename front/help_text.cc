@@ -5,7 +5,8 @@ namespace morlent {
 const std::string_view kHelpText =
     "Usage: morlent [--explain] [--codepage=N] [--] TABLE SORTORDER LABEL\n"
     "               [OUTPUTFILE]\n"
-    "       morlent --help | -h" MORLENT_HELP_SWITCHES " | --version\n"
+    "       morlent --help | -h" MORLENT_HELP_SWITCHES
+    " | --version\n"
     "\n"
     "Find which index file of a table was built under LABEL for SORTORDER.\n"
     "\n"

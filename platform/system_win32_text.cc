@@ -77,14 +77,14 @@ std::optional<std::wstring> SizedText(Call call) {
 std::wstring FullPath(const std::wstring& path) {
   return SizedText([&](wchar_t* buffer, DWORD size) {
            return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-         }).value_or(std::wstring());
+         })
+      .value_or(std::wstring());
 }
 
 // path with its short names made long ones; none when it is not there.
 std::optional<std::wstring> LongWidePath(const std::wstring& path) {
-  return SizedText([&](wchar_t* buffer, DWORD size) {
-    return GetLongPathNameW(path.c_str(), buffer, size);
-  });
+  return SizedText(
+      [&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(path.c_str(), buffer, size); });
 }
 
 // An absolute path with the \\?\ prefix, which takes it whole, at any

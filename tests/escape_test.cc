@@ -32,7 +32,11 @@ TEST(EscapeForTerminal, ControlsAndBytesKeptApart) {
       {U"\x7f", "\\177", "<7F>", "DEL got through"},
       {std::u32string_view(U"\0", 1), "\\000", "<00>", "a zero byte got through"},
       {U"Caf\xe9 \x413", "Caf\xc3\xa9 \xd0\x93", "Caf\xc3\xa9 \xd0\x93", "a letter escaped"},
-      {U"a\x9b" U"1m", "a\\302\\233" "1m", "a<C2><9B>1m", "a C1 control got through"},
+      {U"a\x9b"
+       U"1m",
+       "a\\302\\233"
+       "1m",
+       "a<C2><9B>1m", "a C1 control got through"},
       {U"A\xdc82", "A\\202", "A<82>", "a byte kept apart shown as a character"},
       {U"\x2080", "\xe2\x82\x80", "\xe2\x82\x80", "a character ending in 0x80 escaped"},
   };
@@ -43,8 +47,7 @@ TEST(EscapeForTerminal, NoControlReordersTheLine) {
   // Each bidirectional control, and the letters beside them, which stay.
   const Shown cases[] = {
       {U"a\x061C", "a\\330\\234", "a<D8><9C>", "ALM"},
-      {U"\x200E\x200F", "\\342\\200\\216\\342\\200\\217", "<E2><80><8E><E2><80><8F>",
-       "LRM, RLM"},
+      {U"\x200E\x200F", "\\342\\200\\216\\342\\200\\217", "<E2><80><8E><E2><80><8F>", "LRM, RLM"},
       {U"\x202A", "\\342\\200\\252", "<E2><80><AA>", "LRE"},
       {U"\x202E", "\\342\\200\\256", "<E2><80><AE>", "RLO"},
       {U"\x2066", "\\342\\201\\246", "<E2><81><A6>", "LRI"},
@@ -60,8 +63,8 @@ TEST(EscapeForTerminal, EveryEscapeReadsBackAsWhatItWas) {
   // included; on Linux a backslash is a byte of a name, always escaped.
   // What would read as an escape, or end a quoted text, is escaped too.
   const Shown cases[] = {
-      {U"C:\\Users\\First Last\\", "C:\\134Users\\134First Last\\134",
-       "C:\\Users\\First Last\\", "a folder's path changed"},
+      {U"C:\\Users\\First Last\\", "C:\\134Users\\134First Last\\134", "C:\\Users\\First Last\\",
+       "a folder's path changed"},
       {U"C:\\DATA\\2024\\CUST", "C:\\134DATA\\1342024\\134CUST", "C:\\DATA\\2024\\CUST",
        "a backslash before digits"},
       {U"\\134", "\\134134", "\\134", "an escape typed"},

@@ -183,13 +183,13 @@ TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {
   // In 850 byte 130 is e-acute; in 1253 byte 170 is no character at all.
   EXPECT_EQ(
       DescribeSearchStep(step, args, CharSet{.codePage = 850}),
-      InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
-                      "\"BY CAF\xc3\xa9\\033\", before it \"BY CAF\xc2\xac\"; wanted \"BY CAF\xc3\xa9\""));
-  EXPECT_EQ(
-      DescribeSearchStep(step, args, CharSet{.codePage = 1253}),
-      InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
-                      "\"BY CAF\xe2\x80\x9a\\033\", before it \"BY CAF\\252\"; wanted "
-                      "\"BY CAF\xc3\xa9\""));
+      InSystemEscapes(
+          "CUST.XG1: index file, rejected: label after the sort order is "
+          "\"BY CAF\xc3\xa9\\033\", before it \"BY CAF\xc2\xac\"; wanted \"BY CAF\xc3\xa9\""));
+  EXPECT_EQ(DescribeSearchStep(step, args, CharSet{.codePage = 1253}),
+            InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
+                            "\"BY CAF\xe2\x80\x9a\\033\", before it \"BY CAF\\252\"; wanted "
+                            "\"BY CAF\xc3\xa9\""));
   // Bytes as typed: what is no UTF-8 keeps its escape.
   EXPECT_EQ(DescribeSearchStep(step, args, kBytesAsTyped),
             InSystemEscapes("CUST.XG1: index file, rejected: label after the sort order is "
