@@ -17,7 +17,7 @@ extern "C" {
 // Read by every protected function; set before main by SeedStackGuard.
 // The first byte (the lowest, on a little-endian processor) stays 0, so
 // that a string copy that runs over the end cannot write the guard back.
-uintptr_t __stack_chk_guard = 0x00000aff0d0a0000ULL;  // NOLINT: the name the compiler calls
+uintptr_t __stack_chk_guard = 0x00000aff0d0a0000ULL;  // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 
@@ -93,10 +93,18 @@ __attribute__((constructor(101))) void SeedStackGuard() {
 
 }  // namespace
 
-// A protected function whose guard was overwritten.
-[[noreturn]] void __stack_chk_fail() { FailFast(2); }  // FAST_FAIL_STACK_COOKIE_CHECK_FAILURE
+// The names the compiler and mingw-w64's checked calls use.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 
-// A checked buffer call (_FORTIFY_SOURCE) that would have run over.
-[[noreturn]] void __chk_fail() { FailFast(8); }  // FAST_FAIL_RANGE_CHECK_FAILURE
+// A protected function whose guard was overwritten:
+// FAST_FAIL_STACK_COOKIE_CHECK_FAILURE.
+[[noreturn]] void __stack_chk_fail() { FailFast(2); }
+
+// A checked buffer call (_FORTIFY_SOURCE) that would have run over:
+// FAST_FAIL_RANGE_CHECK_FAILURE. mingw-w64's string.h declares it, without
+// the attribute.
+void __chk_fail() { FailFast(8); }
+
+// NOLINTEND(bugprone-reserved-identifier)
 
 }  // extern "C"
