@@ -1,12 +1,16 @@
-"""Writes the notice of the libraries linked into a static morlent binary, and
-the Built-Using field of its Debian package: the Debian packages that hold
-each static library the compiler links, their versions, sources and
-copyright files (which hold the licence texts).
+"""Writes the notice of the libraries linked into a static morlent binary, the
+Built-Using field of its Debian package, and the list the bill of materials
+is made from (packaging/sbom.py): the Debian packages that hold each static
+library the compiler links, their versions, sources and copyright files
+(which hold the licence texts).
 
-  notices.py NOTICES BUILT_USING COMPILER LIBRARY...
+  notices.py NOTICES BUILT_USING LINKED COMPILER LIBRARY...
 
-The same packages at the same versions give the same bytes."""
+LINKED is JSON: per library its file name and the package that holds it
+(name, version, architecture, source and source version). The same
+packages at the same versions give the same bytes."""
 
+import json
 import os
 import subprocess
 import sys
@@ -17,8 +21,9 @@ them. Their licences follow, as each Debian package states them.
 - glibc (Linux): GNU LGPL 2.1 or later. The complete source of morlent is
   published under the MIT licence, so it can be rebuilt and relinked against
   a changed glibc.
-- libstdc++ and libgcc (GCC): GNU GPL 3 with the GCC Runtime Library
-  Exception, which allows linking them into a program under any licence.
+- libstdc++, libgcc and, on Windows, libssp's checked buffer calls (GCC):
+  GNU GPL 3 with the GCC Runtime Library Exception, which allows linking
+  them into a program under any licence.
 - The mingw-w64 runtime and winpthreads (Windows): permissive licences (ZPL,
   MIT and BSD-style, public domain), as stated below.
 """
@@ -30,8 +35,9 @@ def query(field, package):
 
 
 def main():
-    notices, built_using, compiler, libraries = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-    packages = []
+    notices, built_using, linked, compiler = sys.argv[1:5]
+    libraries = sys.argv[5:]
+    packages, held_by = [], []
     for library in libraries:
         path = subprocess.run([compiler, "-print-file-name=" + library], check=True,
                               stdout=subprocess.PIPE, text=True).stdout.strip()
@@ -44,6 +50,7 @@ def main():
                 break
         if owner is None:
             raise SystemExit("notices.py: no Debian package holds %s (%s)" % (library, path))
+        held_by.append((library, owner))
         if owner not in packages:
             packages.append(owner)
     parts, seen, sources = [HEAD], {}, []
@@ -62,6 +69,13 @@ def main():
         f.write("\n".join(parts))
     with open(built_using, "w") as f:
         f.write(", ".join(sources) + "\n")
+    rows = [{"library": library, "package": package, "version": query("Version", package),
+             "architecture": query("Architecture", package),
+             "source": query("source:Package", package),
+             "sourceVersion": query("source:Version", package)} for library, package in held_by]
+    with open(linked, "w") as f:
+        json.dump(rows, f, indent=1, sort_keys=True)
+        f.write("\n")
 
 
 if __name__ == "__main__":

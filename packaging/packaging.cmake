@@ -55,17 +55,19 @@ install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/l
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/morlent COMPONENT rpm)
 
 # The notice of the libraries linked in statically, with their licences,
-# and the Built-Using field of the Debian package: from the Debian packages
-# that hold the static libraries this compiler links.
+# the Built-Using field of the Debian package and the list the bill of
+# materials names: from the Debian packages that hold the static libraries
+# this compiler links.
 if(WIN32)
-  set(MORLENT_LINKED_LIBRARIES libstdc++.a libgcc.a libgcc_eh.a libmingw32.a libmingwex.a
-    libwinpthread.a libmsvcrt.a)
+  set(MORLENT_LINKED_LIBRARIES libstdc++.a libgcc.a libgcc_eh.a libssp.a libmingw32.a
+    libmingwex.a libwinpthread.a libmsvcrt.a)
 else()
   set(MORLENT_LINKED_LIBRARIES libc.a libstdc++.a libgcc.a libgcc_eh.a)
 endif()
 set(MORLENT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/notices.py
-  ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using ${CMAKE_CXX_COMPILER}
+  ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using
+  ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json ${CMAKE_CXX_COMPILER}
   ${MORLENT_LINKED_LIBRARIES} RESULT_VARIABLE MORLENT_NOTICES_FAILED)
 if(MORLENT_NOTICES_FAILED)
   message(WARNING "no notice of the linked libraries: they are not Debian's here")
