@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,17 @@ void Require(bool holds) {
   if (!holds) {
     std::abort();
   }
+}
+
+// A label read from a header as it is compared: with no lead bytes, its
+// ASCII letters upper-cased.
+std::string Compared(std::string label) {
+  for (char& c : label) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return label;
 }
 
 bool SameJudgement(const IndexFileJudgement& a, const IndexFileJudgement& b) {
@@ -48,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(got.verdict == Verdict::TooShort);
     return 0;
   }
-  Require(got.verdict != Verdict::MatchedForward || got.forwardLabel == label);
-  Require(got.verdict != Verdict::MatchedBackward ||
-          (got.backwardLabel == label && got.forwardLabel != label));
-  Require(got.verdict != Verdict::LabelsDiffer ||
-          (got.forwardLabel != label && got.backwardLabel != label));
+  std::string forward = Compared(got.forwardLabel);
+  std::string backward = Compared(got.backwardLabel);
+  Require(got.verdict != Verdict::MatchedForward || forward == label);
+  Require(got.verdict != Verdict::MatchedBackward || (backward == label && forward != label));
+  Require(got.verdict != Verdict::LabelsDiffer || (forward != label && backward != label));
 
   // Bytes past the block play no part.
   std::vector<unsigned char> exact(block.begin(), block.begin() + kHeaderBlockSize);
