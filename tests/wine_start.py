@@ -4,7 +4,7 @@ writes a mark ("status N") once its work is done, so a status without the
 mark is Wine's, which could not start the launcher or the program. Only
 such a start is tried again, at most three times, saying so on standard
 error; a run of the program is never repeated. Used by the process tests,
-the unit-test binary (as its emulator), tests/msi_round.py.
+the unit-test binaries (as their emulator), tests/msi_round.py.
 
   wine_start.py LAUNCHER PROGRAM ARGS...   runs PROGRAM with ARGS, passed as
                                            the command line the C run-time
