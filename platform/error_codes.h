@@ -22,7 +22,6 @@ inline constexpr int kNetworkError = 59;      // the network failed during the c
 inline constexpr int kNetworkNameGone = 64;   // a share or mount that is no longer there
 inline constexpr int kShortRead = 100;        // a byte file gave fewer bytes than asked
 inline constexpr int kDiskWriteError = 101;   // the disk took fewer bytes than asked
-inline constexpr int kFileNotOpen = 103;      // a step on a byte file that failed to open
 inline constexpr int kTimedOut = 121;         // a remote file system did not answer in time
 inline constexpr int kInvalidName = 123;      // a name no file can have (Windows passes it on)
 inline constexpr int kWriteProtected = 150;

@@ -201,6 +201,11 @@ bool SameFolder(const std::string& a, const std::string& b);
 enum class EntryKind { RegularFile, NotRegularFile, Unknown };
 
 struct ListingEntry {
+  ListingEntry() = default;
+  // name may view text: a copy would view the original's.
+  ListingEntry(const ListingEntry&) = delete;
+  ListingEntry& operator=(const ListingEntry&) = delete;
+
   // Bare, as a system path component; valid until the next call on the
   // listing. It views the system's own record where the system lists names
   // as the program takes them, else text.

@@ -13,8 +13,8 @@ sys.path.insert(0, os.path.join(ROOT, "packaging"))
 from windows_manual import windows_page  # noqa: E402
 
 # Codes of the table that never end a run: the end of a listing, a short
-# read of a candidate (judged too short), a step on a file never opened.
-NO_STATUS = {"kNoMoreFiles", "kShortRead", "kFileNotOpen"}
+# read of a candidate (judged too short).
+NO_STATUS = {"kNoMoreFiles", "kShortRead"}
 
 
 def source(*path):
