@@ -21,6 +21,11 @@ struct LookupArgs {
   std::string OutputFile;  // outer blanks removed; empty means standard output
 };
 
+// The result file's blank trims: blanks (code 32) only; tabs and other
+// white space stay.
+void TrimTrailingSpaces(std::string& text);
+void TrimLeadingSpaces(std::string& text);
+
 // The leading options of a lookup.
 struct Options {
   bool explain = false;         // --explain: tell what became of each file

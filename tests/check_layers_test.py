@@ -18,8 +18,8 @@ class LayerCheck(unittest.TestCase):
 
     def test_each_fault_is_found(self):
         cases = [
-            ("index/search.cc", '#include "front/text.h"\n', "layer above"),
-            ("front/text.cc", "#include <unistd.h>\n", "system header"),
+            ("index/search.cc", '#include "front/escape.h"\n', "layer above"),
+            ("front/escape.cc", "#include <unistd.h>\n", "system header"),
             ("platform/dir_search.h", "#include <dirent.h>\n", "system header"),
             ("platform/dir_search.cc", "#include <sys/stat.h>\n", "system header"),
             ("front/result.cc", '#include "platform/system_win32.h"\n', "private"),
