@@ -84,7 +84,7 @@ DirSearch::~DirSearch() { CloseListing(handle_); }
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
   CloseListing(handle_);
   // One folder, listed and opened alike.
-  dir_ = ListedFolder(dir);
+  dir_ = ListingPath(dir);
   tableName_ = LongTableName(dir, tableName);
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
@@ -133,7 +133,7 @@ bool DirSearch::Take(const ListingEntry& entry) {
 }
 
 ListedFile DirSearch::Listed() const {
-  return {.folder = ListingFolder(handle_), .dir = dir_, .name = name_, .kind = kind_};
+  return {.folder = ListingFolderHandle(handle_), .dir = dir_, .name = name_, .kind = kind_};
 }
 
 EntryKind DirSearch::ResolveKind() const {

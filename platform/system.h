@@ -228,7 +228,7 @@ struct ListedFile {
 // The folder dir (the current directory when empty) as the system lists
 // it and opens its files: on Windows one absolute path, so that the folder
 // that is listed is the one whose files are opened; on POSIX dir itself.
-std::string ListedFolder(const std::string& dir);
+std::string ListingPath(const std::string& dir);
 
 // path with every short name in it (CUSTOM~1.DB) made the long one
 // (Windows); none when there is no such file, or on POSIX.
@@ -248,7 +248,7 @@ void CloseListing(SystemHandle& listing);
 
 // The folder of a listing, to open its entries relative to it; kNoHandle
 // where files are opened by path (Windows).
-SystemHandle ListingFolder(SystemHandle listing);
+SystemHandle ListingFolderHandle(SystemHandle listing);
 
 // What a listed entry of Unknown kind is, a link followed (POSIX; Windows
 // lists none).

@@ -321,7 +321,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // ---- Listing a folder
 
-std::string ListedFolder(const std::string& dir) { return dir; }
+std::string ListingPath(const std::string& dir) { return dir; }
 
 std::optional<std::string> LongFilePath(const std::string& /*path*/) { return std::nullopt; }
 
@@ -382,7 +382,7 @@ void CloseListing(SystemHandle& listing) {
   }
 }
 
-SystemHandle ListingFolder(SystemHandle listing) {
+SystemHandle ListingFolderHandle(SystemHandle listing) {
   return listing == kNoHandle ? kNoHandle : Listing(listing)->fd;
 }
 

@@ -291,7 +291,7 @@ void CloseListing(SystemHandle& listing) {
 }
 
 // Files are opened by path: the find handle is no folder.
-SystemHandle ListingFolder(SystemHandle /*listing*/) { return kNoHandle; }
+SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
 
 // Directories are never listed; whatever else a name leads to shows when
 // the file is opened.

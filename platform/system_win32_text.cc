@@ -231,7 +231,7 @@ std::optional<std::string> SystemCommandLine() {
   return Utf8FromWide(GetCommandLineW());
 }
 
-std::string ListedFolder(const std::string& dir) {
+std::string ListingPath(const std::string& dir) {
   std::wstring folder = AbsoluteFolder(dir);
   return folder.empty() ? dir : Utf8FromWide(folder);
 }
