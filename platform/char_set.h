@@ -1,5 +1,6 @@
 // The character set that index files' header text is compared in: a code
-// page the program knows by its own tables, one that only the system knows
+// page the program knows by its own tables (code_page.h, which holds the
+// tables and knows nothing of a lookup), one that only the system knows
 // (on Windows), or, on Linux by default, the bytes as typed. Typed text (the
 // sort order, the label) is written in it before it is compared with header
 // bytes; on Windows listed names are judged in it and the answer is written
