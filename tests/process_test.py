@@ -777,6 +777,9 @@ class Callers(TempDirTest):
         folder = os.path.join(self.tmp, "Data")
         os.rename(os.path.join(folder, "CUST.db"), os.path.join(folder, "CUSTOMERS.db"))
         os.rename(os.path.join(folder, "CUST.XG1"), os.path.join(folder, "CUSTOMERS.XG1"))
+        # A companion too small to be refused for its size: only its name
+        # tells, and its short name must be made long to tell it.
+        write(os.path.join(folder, "CUSTOMERS.YG1"), b"small")
         os.mkdir(os.path.join(self.tmp, "Long Folder Name"))
 
         def short(path):
@@ -785,6 +788,7 @@ class Callers(TempDirTest):
                 self.skipTest("no short name here: %r" % listed.stderr)
             return listed.stdout.decode().strip()
         db, data = short(os.path.join(folder, "CUSTOMERS.db")), short(self.tmp + "/Long Folder Name")
+        companion = short(os.path.join(folder, "CUSTOMERS.YG1"))
         if db.upper() == "CUSTOMERS.DB":
             self.skipTest("this file system gives no short names")
         os.rmdir(os.path.join(self.tmp, "Long Folder Name"))
@@ -806,6 +810,7 @@ class Callers(TempDirTest):
             ("the .db, its trailing blanks and dots dropped", table,
              '"Long Folder Name\\CUSTOMERS.db . ."'),
             ("the .db by its short name", table, "Long Folder Name\\" + db),
+            ("a small companion by its short name", table, "Long Folder Name\\" + companion),
             ("the .db by its long name, the table by its short one",
              "Long Folder Name\\" + db[:-3], "Long Folder Name\\CUSTOMERS.db"),
             ("an index name, the folder by its short name", table, data + "\\CUSTOMERS.XG9"),
