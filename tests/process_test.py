@@ -811,6 +811,7 @@ class Callers(TempDirTest):
              '"Long Folder Name\\CUSTOMERS.db . ."'),
             ("the .db by its short name", table, "Long Folder Name\\" + db),
             ("a small companion by its short name", table, "Long Folder Name\\" + companion),
+            ("the same in other letters", table, "Long Folder Name\\" + companion.lower()),
             ("the .db by its long name, the table by its short one",
              "Long Folder Name\\" + db[:-3], "Long Folder Name\\CUSTOMERS.db"),
             ("an index name, the folder by its short name", table, data + "\\CUSTOMERS.XG9"),
