@@ -22,25 +22,29 @@ FileKind KindOf(TextFile& file) {
 
 bool IsCharacterDevice(TextFile& file) { return KindOf(file) == FileKind::CharacterDevice; }
 
-// A write that stored nothing although it did not fail.
-constexpr int kNothingTaken = -1;
+// What became of writing a whole text: the code of the write that failed
+// (0 when none did), or that a write stored nothing although it did not
+// fail, which only the kind of file can judge.
+struct WholeWrite {
+  int failure = 0;
+  bool nothingTaken = false;
+};
 
-// Writes all of text to the file's handle: 0, the error code of the write
-// that failed, or kNothingTaken.
-int WriteWhole(const TextFile& file, std::string_view text) {
+// Writes all of text to the file's handle.
+WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
   while (!text.empty()) {
     std::size_t written = 0;
     int code = WriteSome(file.handle, text, written);
     CheckInterrupt();
     if (code != 0) {
-      return code;
+      return {.failure = code};
     }
     if (written == 0) {
-      return kNothingTaken;
+      return {.nothingTaken = true};
     }
     text.remove_prefix(written);
   }
-  return 0;
+  return {};
 }
 
 const StandardHandles& TakenStandardHandles() {
@@ -130,12 +134,12 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
   if (file.handle == kNoHandle) {
     return kInvalidHandle;
   }
-  int code = WriteWhole(file, text);
-  if (code == kNothingTaken) {
+  WholeWrite whole = WriteWhole(file, text);
+  if (whole.nothingTaken) {
     // A device that takes fewer bytes than asked has not failed; a disk has.
     return IsCharacterDevice(file) ? 0 : kDiskWriteError;
   }
-  return code;
+  return whole.failure;
 }
 
 int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
