@@ -41,7 +41,7 @@ bool HoldsQuote(std::string_view text) { return text.find('"') != std::string_vi
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// word in any ASCII letter case is upper, an upper-case switch.
+// Whether word is the switch upper (upper-case), typed in any letter case.
 bool IsSwitch(std::string_view word, std::string_view upper) {
   std::string typed(word);
   UpperCaseAscii(typed);
