@@ -1,26 +1,26 @@
-// Validates CycloneDX JSON documents against the schema of their spec
-// version, strictly, with the CycloneDX project's own library:
+// Validates CycloneDX JSON documents, strictly, against the CycloneDX
+// schema of the version each document names, with the CycloneDX project's
+// own library:
 //   node validate_sbom.js FILE...
 // Exits 1, naming what is wrong, when one is not valid.
 'use strict'
 const fs = require('fs')
-const { Spec, Validation } = require('@cyclonedx/cyclonedx-library')
+const { Validation } = require('@cyclonedx/cyclonedx-library')
 
 async function main (files) {
   let failed = false
   for (const file of files) {
     const text = fs.readFileSync(file, 'utf8')
     const version = JSON.parse(text).specVersion
-    const spec = Object.values(Spec.Version).find(v => v === version)
-    if (spec === undefined) {
-      console.error(`${file}: no CycloneDX spec version ${version}`)
-      failed = true
-      continue
+    let errors
+    try {
+      errors = await new Validation.JsonStrictValidator(version).validate(text)
+    } catch (error) {
+      errors = `no schema of CycloneDX ${version}: ${error.message}`
     }
-    const errors = await new Validation.JsonStrictValidator(spec).validate(text)
     if (errors !== null) {
       console.error(`${file}: not valid CycloneDX ${version}:`)
-      console.error(JSON.stringify(errors, null, 2))
+      console.error(typeof errors === 'string' ? errors : JSON.stringify(errors, null, 2))
       failed = true
     } else {
       console.log(`${file}: valid CycloneDX ${version}`)
