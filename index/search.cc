@@ -1,5 +1,7 @@
 #include "index/search.h"
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "index/check_index.h"
@@ -34,7 +36,8 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            const SearchTrace& trace, const FileIdentity* output) {
   DirSearch search;
   SearchResult result;
-  LeadBytes leadBytes = LeadBytesOf(names);
+  std::array<std::uint8_t, 256> systemLeadBytes{};
+  LeadBytes leadBytes = LeadBytesOf(names, systemLeadBytes);
   result.status = search.First(dir, tableName);
   result.tableName = search.TableName();
   std::string unknownName;  // the first candidate that could not be judged

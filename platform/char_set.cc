@@ -41,7 +41,7 @@ std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet 
   return kNamesAreText ? EncodeForHeader(listed, set) : std::string(listed);
 }
 
-const std::uint8_t* LeadBytesOf(CharSet set) {
+const std::uint8_t* LeadBytesOf(CharSet set, std::array<std::uint8_t, 256>& held) {
   if (set == kBytesAsTyped) {
     return nullptr;
   }
@@ -49,14 +49,13 @@ const std::uint8_t* LeadBytesOf(CharSet set) {
     return page->leadBytes;
   }
   // A double-byte page only the system knows (1361, Johab): its lead bytes
-  // as the system gives them, asked once for the run's one page.
-  static SystemPageShape shape;
-  static int asked = -1;
-  if (asked != set.codePage) {
-    shape = ShapeOfSystemPage(set.codePage);
-    asked = set.codePage;
+  // as the system gives them.
+  SystemPageShape shape = ShapeOfSystemPage(set.codePage);
+  if (shape.maxBytes != 2) {
+    return nullptr;
   }
-  return shape.maxBytes == 2 ? shape.leadBytes.data() : nullptr;
+  held = shape.leadBytes;
+  return held.data();
 }
 
 std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {

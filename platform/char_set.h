@@ -7,6 +7,7 @@
 // in it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,8 +60,9 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set);
 std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set);
 
 // The lead bytes of set when it writes characters of two bytes (256 flags),
-// else null: the program's own for a page it carries, else the system's.
-const std::uint8_t* LeadBytesOf(CharSet set);
+// else null: the program's own for a page it carries, else the system's,
+// kept in held, which must outlive their use.
+const std::uint8_t* LeadBytesOf(CharSet set, std::array<std::uint8_t, 256>& held);
 
 // Header bytes read in set, to be shown; bytes it defines no character for
 // are kept (see kKeptByteBase).
