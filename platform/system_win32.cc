@@ -231,26 +231,21 @@ int LookAtPath(const std::string& path, PathLook& look) {
   if (file == INVALID_HANDLE_VALUE) {
     return 0;  // a link that leads nowhere
   }
-  if (std::optional<FileIdentity> identity = IdentifyOpenFile(FromHandle(file))) {
-    // A link may lead to a folder, which the attributes did not tell.
-    FILE_STANDARD_INFO info{};
-    if (StandardInfo(file, info) && !info.Directory) {
-      look.regularFile = true;
-      look.size = info.EndOfFile.QuadPart;
-      look.identity = *identity;
-    }
+  // A link may lead to a folder, which the attributes did not tell.
+  long long size = -1;
+  std::optional<FileIdentity> identity;
+  if (SizeIfRegularFile(FromHandle(file), size, &identity) == 0 && identity) {
+    look = {.regularFile = true, .size = size, .identity = *identity};
   }
   ::CloseHandle(file);
   return 0;
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  // A candidate opened as a file, or a standard file: on a disk, a regular
-  // file (a folder opened for a look is told apart by its caller).
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
-    return std::nullopt;
-  }
-  return IdentityOfHandle(AsHandle(handle));
+  long long size = -1;
+  std::optional<FileIdentity> identity;
+  SizeIfRegularFile(handle, size, &identity);
+  return identity;
 }
 
 // ---- Listing a folder
