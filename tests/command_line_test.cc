@@ -276,6 +276,11 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"CUST", "\"Big\" City", "L", "r.txt"}, "lookup [] [CUST] [\"BIG\" CITY] [L] [r.txt]"},
       {{"CUST", "ascii", "\"Big\" City"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
       {{"CUST", "ascii", "\"By City\" r.txt"}, "lookup [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      // Quotes of its own, up to one character after the closing one.
+      {{"CUST", "ascii", "\"By City\"s", "r.txt"},
+       "lookup [] [CUST] [ASCII] [\"BY CITY\"S] [r.txt]"},
+      // "--" after three items is no item: three, read as typed by hand.
+      {{"CUST", "ascii", "\"Big\" City", "--"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
       {{"CUST", "ascii", "\"By City\" r.txt", "--explain"},
        "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
       {{"CUST", "ascii", "\"Big\"City", "r.txt"}, "lookup [] [CUST] [ASCII] [BIG] [City r.txt]"},
@@ -332,6 +337,9 @@ TEST(ParseCommandLine, WindowsLines) {
       // first quote in the first word, so no lookup, where DOS wrote ".X00"
       // for the table "By.
       {"morlent   \"By City\" R.TXT", "no lookup"},
+      // After a DOS reading's result, as among arguments.
+      {"morlent CUST \"By City\" r /?",
+       "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
       // The whole line as one argument, as a list caller quotes it.
       {"morlent \"Data/CUST ascii \\\"By City\\\" r4.txt\"",
        "lookup [Data/] [CUST] [ASCII] [BY CITY] [r4.txt]"},
