@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "front/escape.h"
+#include "front/tail_words.h"
+#include "index/table_name.h"
 #include "platform/code_page.h"
 #include "platform/file_name.h"
 

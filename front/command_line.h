@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/char_set.h"
+#include "index/char_set.h"
 #include "platform/command_tail.h"
 
 namespace morlent {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "front/command_line.h"
+#include "index/char_set.h"
 #include "index/search.h"
-#include "platform/char_set.h"
 
 namespace morlent {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "front/result.h"
+#include "index/char_set.h"
 #include "index/places.h"
-#include "platform/char_set.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
 

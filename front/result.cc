@@ -1,10 +1,11 @@
 #include "front/result.h"
 
 #include "front/places.h"
+#include "index/dir_search.h"
 #include "index/header_block.h"
 #include "index/search.h"
+#include "index/table_name.h"
 #include "platform/code_page.h"
-#include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"

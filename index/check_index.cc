@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/byte_file.h"
+#include "index/header_read.h"
 #include "platform/error_codes.h"
 
 namespace morlent {

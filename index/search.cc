@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "index/char_set.h"
 #include "index/check_index.h"
+#include "index/dir_search.h"
 #include "index/places.h"
-#include "platform/char_set.h"
 #include "platform/code_page.h"
-#include "platform/dir_search.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 

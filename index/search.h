@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "index/char_set.h"
 #include "index/header_block.h"
-#include "platform/char_set.h"
 #include "platform/system.h"
 
 namespace morlent {

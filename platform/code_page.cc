@@ -128,6 +128,11 @@ std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePag
   return bytes;
 }
 
+std::optional<std::string> EncodeText(std::string_view utf8, int codePage) {
+  const CodePageTable* page = FindCodePage(codePage);
+  return page != nullptr ? EncodeInCodePage(utf8, *page) : SystemEncode(utf8, codePage);
+}
+
 std::u32string DecodeFromCodePage(std::string_view bytes, const CodePageTable& page) {
   std::u32string text;
   for (std::size_t at = 0; at < bytes.size(); ++at) {

@@ -67,6 +67,10 @@ std::string KnownCodePageList();
 // page lacks, so that it can match no header bytes at all.
 std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePageTable& page);
 
+// utf8 written in the page numbered codePage: by the program's own table
+// when it carries one, else by the system (SystemEncode).
+std::optional<std::string> EncodeText(std::string_view utf8, int codePage);
+
 // A byte that no character stands for in decoded text is kept as U+DC00
 // plus the byte, a lone surrogate that no text holds, so that it can be
 // shown as the byte it is.

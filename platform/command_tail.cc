@@ -6,31 +6,12 @@
 
 namespace morlent {
 
-namespace {
-
-bool IsWordByte(char c) { return static_cast<unsigned char>(c) > 32; }
-
-}  // namespace
-
 CommandLine TakeCommandLine(int argc, char** argv) {
   if (std::optional<std::string> whole = SystemCommandLine()) {
     return {.arguments = SplitCommandLine(*whole),
             .tail = std::string(TailAfterProgramName(*whole))};
   }
   return {.arguments = {argv + (argc > 0 ? 1 : 0), argv + argc}, .tail = std::nullopt};
-}
-
-std::string_view SkipParameters(std::string_view tail, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t word = 0; word < count; ++word) {
-    while (pos < tail.size() && !IsWordByte(tail[pos])) {
-      ++pos;
-    }
-    while (pos < tail.size() && IsWordByte(tail[pos])) {
-      ++pos;
-    }
-  }
-  return tail.substr(pos);
 }
 
 std::string_view TailAfterProgramName(std::string_view commandLine) {
@@ -89,26 +70,6 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
       }
     }
     arguments.push_back(std::move(argument));
-  }
-}
-
-std::string GetParameter(std::string_view tail, int n) {
-  std::size_t pos = 0;
-  for (int word = 1;; ++word) {
-    while (pos < tail.size() && !IsWordByte(tail[pos])) {
-      ++pos;
-    }
-    if (pos == tail.size()) {
-      return {};
-    }
-    std::size_t end = pos;
-    while (end < tail.size() && IsWordByte(tail[end])) {
-      ++end;
-    }
-    if (word == n) {
-      return std::string(tail.substr(pos, end - pos));
-    }
-    pos = end;
   }
 }
 

@@ -1,7 +1,7 @@
 // The command line the program was started with, handed over once as a
 // value: its arguments and, on Windows, the raw text that followed the
-// program's name (the command tail, as DOS handed it over). Also the words
-// of a tail, and the Windows rules that split one into arguments.
+// program's name (the command tail, as DOS handed it over), and the Windows rules that
+// split one into arguments.
 #pragma once
 
 #include <optional>
@@ -33,13 +33,5 @@ std::string_view TailAfterProgramName(std::string_view commandLine);
 // opens or closes a quoted part, 2n + 1 give n and a literal quote; within a
 // run of quotes every third is a literal one.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
-
-// The n-th word of tail, counting from 1; empty when there are fewer. Every
-// byte of code 32 or below separates words.
-std::string GetParameter(std::string_view tail, int n);
-
-// tail without its first count words; what separated the last of them from
-// the rest stays.
-std::string_view SkipParameters(std::string_view tail, std::size_t count);
 
 }  // namespace morlent

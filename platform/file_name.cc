@@ -5,15 +5,6 @@
 
 namespace morlent {
 
-bool EndsWithDb(std::string_view name) {
-  if (name.size() < 3) {
-    return false;
-  }
-  std::string end(name.substr(name.size() - 3));
-  UpperCaseAscii(end);
-  return end == ".DB";
-}
-
 FileNameParts SplitFileName(std::string_view path, std::string_view separators) {
   std::size_t sep = path.find_last_of(separators);
   std::size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;

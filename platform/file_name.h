@@ -20,10 +20,6 @@ struct FileNameParts {
 FileNameParts SplitFileName(std::string_view path,
                             std::string_view separators = kSystemDirSeparators);
 
-// Whether name ends with ".db", in any letter case: the table file's own
-// extension.
-bool EndsWithDb(std::string_view name);
-
 // The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 

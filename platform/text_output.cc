@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/char_set.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
@@ -160,8 +159,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
       ++at;
     }
     std::string_view character = utf8.substr(start, at - start);
-    if (std::optional<std::string> written =
-            EncodeForHeader(character, CharSet{.codePage = page})) {
+    if (std::optional<std::string> written = EncodeText(character, page)) {
       bytes += *written;
       continue;
     }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/char_set.h"
+#include "index/char_set.h"
 #include "platform/system_win32.h"
 
 namespace morlent {

@@ -11,7 +11,7 @@
 
 #include "header_fixture.h"
 #include "index/check_index.h"
-#include "platform/dir_search.h"
+#include "index/dir_search.h"
 
 namespace morlent::testing {
 

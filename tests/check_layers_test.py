@@ -20,8 +20,8 @@ class LayerCheck(unittest.TestCase):
         cases = [
             ("index/search.cc", '#include "front/escape.h"\n', "layer above"),
             ("front/escape.cc", "#include <unistd.h>\n", "system header"),
-            ("platform/dir_search.h", "#include <dirent.h>\n", "system header"),
-            ("platform/dir_search.cc", "#include <sys/stat.h>\n", "system header"),
+            ("platform/file_name.h", "#include <dirent.h>\n", "system header"),
+            ("platform/file_name.cc", "#include <sys/stat.h>\n", "system header"),
             ("front/result.cc", '#include "platform/system_win32.h"\n', "private"),
             ("index/search.cc", '#include "gtest/gtest.h"\n', "no header of the project"),
         ]

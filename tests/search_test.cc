@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "header_fixture.h"
-#include "platform/dir_search.h"
+#include "index/dir_search.h"
+#include "index/table_name.h"
 
 namespace morlent {
 namespace {

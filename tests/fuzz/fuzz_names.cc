@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "index/dir_search.h"
 #include "index/search.h"
+#include "index/table_name.h"
 #include "platform/code_page.h"
-#include "platform/dir_search.h"
 #include "platform/file_name.h"
 
 using namespace morlent;

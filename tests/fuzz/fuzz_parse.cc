@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "front/command_line.h"
+#include "front/tail_words.h"
+#include "index/table_name.h"
 #include "platform/code_page.h"
 #include "platform/command_tail.h"
 #include "platform/file_name.h"

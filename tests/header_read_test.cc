@@ -1,4 +1,4 @@
-#include "platform/byte_file.h"
+#include "index/header_read.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dir_search.h"
+#include "index/dir_search.h"
 
 namespace morlent {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/char_set.h"
+#include "index/char_set.h"
 
 #include "platform/code_page.h"
 #include "platform/system.h"
@@ -33,8 +33,7 @@ std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) 
   if (set == kBytesAsTyped) {
     return std::string(typed);
   }
-  const CodePageTable* page = FindCodePage(set.codePage);
-  return page != nullptr ? EncodeInCodePage(typed, *page) : SystemEncode(typed, set.codePage);
+  return EncodeText(typed, set.codePage);
 }
 
 std::optional<std::string> ListedNameForHeader(std::string_view listed, CharSet set) {

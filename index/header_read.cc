@@ -1,4 +1,4 @@
-#include "platform/byte_file.h"
+#include "index/header_read.h"
 
 #include "platform/error_codes.h"
 #include "platform/run.h"

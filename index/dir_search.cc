@@ -1,0 +1,84 @@
+#include "index/dir_search.h"
+
+#include <algorithm>
+
+#include "index/table_name.h"
+#include "platform/code_page.h"
+#include "platform/error_codes.h"
+#include "platform/file_name.h"
+#include "platform/run.h"
+
+namespace morlent {
+
+DirSearch::~DirSearch() { CloseListing(handle_); }
+
+int DirSearch::First(const std::string& dir, std::string_view tableName) {
+  CloseListing(handle_);
+  // One folder, listed and opened alike.
+  dir_ = ListingPath(dir);
+  tableName_ = LongTableName(dir, tableName);
+  name_.clear();
+  kind_ = EntryKind::NotRegularFile;
+  ListingEntry entry;
+  int status = OpenListing(dir_, tableName_, handle_, entry);
+  CheckInterrupt();
+  began_ = status == 0;
+  return Advance(status, entry, kFileNotFound);
+}
+
+int DirSearch::Next() {
+  if (handle_ == kNoHandle) {
+    return kNoMoreFiles;
+  }
+  ListingEntry entry;
+  int status = NextListingEntry(handle_, entry);
+  CheckInterrupt();
+  return Advance(status, entry, kNoMoreFiles);
+}
+
+int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
+  while (status == 0) {
+    if (Take(entry)) {
+      return 0;
+    }
+    status = NextListingEntry(handle_, entry);
+    CheckInterrupt();
+  }
+  // No entry is current once the listing has ended.
+  name_.clear();
+  kind_ = EntryKind::NotRegularFile;
+  if (status == kNoMoreFiles) {
+    return noneStatus;
+  }
+  StopIfOutOfResources(status);
+  return status;
+}
+
+bool DirSearch::Take(const ListingEntry& entry) {
+  if (entry.hidden || !MatchesTableName(entry.name, tableName_)) {
+    return false;
+  }
+  name_ = entry.name;
+  kind_ = entry.kind;
+  return true;
+}
+
+ListedFile DirSearch::Listed() const {
+  return {.folder = ListingFolderHandle(handle_), .dir = dir_, .name = name_, .kind = kind_};
+}
+
+EntryKind DirSearch::ResolveKind() const {
+  if (kind_ != EntryKind::Unknown) {
+    return kind_;
+  }
+  EntryKind kind = EntryKind::NotRegularFile;
+  int code = LookAtListed(Listed(), kind);
+  CheckInterrupt();
+  if (code != 0) {
+    StopIfOutOfResources(code);
+    return EntryKind::NotRegularFile;
+  }
+  return kind;
+}
+
+}  // namespace morlent
