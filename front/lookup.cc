@@ -23,7 +23,7 @@ SearchResult LookUp(const Request& request, const Explanation& explanation) {
   // that no answer is appended to a table file.
   std::optional<FileIdentity> output;
   if (request.resultFile.empty()) {
-    output = IdentifyOpenFile(StandardOutput().handle);
+    output = TheSystem().identifyOpenFile(StandardOutput().handle);
   }
   const FileIdentity* watched = output ? &*output : nullptr;
   RefuseTableFileAsResult(request.resultFile, request.tableDir, args.TableName, watched);

@@ -39,7 +39,7 @@ std::optional<FileIdentity> TableFileIdentity(const std::string& tableDir,
   if (tableName.find_first_of("*?") != std::string_view::npos) {
     return std::nullopt;
   }
-  bool foldsCase = SameNameCharacter(U'b', U'B');
+  bool foldsCase = TheSystem().sameNameCharacter(U'b', U'B');
   for (std::string_view ext : {".db", ".DB"}) {
     PathLook look = LookAtSystemPath(tableDir + std::string(tableName) + std::string(ext));
     if (look.regularFile) {
@@ -84,7 +84,7 @@ void RefuseTableFileAsResult(const std::string& resultFile, const std::string& t
   bool tableNamed = NamesATableFile(parts.ext) &&
                     MatchesTableName(std::string_view(target).substr(parts.dir.size()),
                                      LongTableName(tableDir, tableName)) &&
-                    SameFolder(std::string(parts.dir), tableDir);
+                    TheSystem().sameFolder(std::string(parts.dir), tableDir);
   CheckInterrupt();  // a look at a folder can wait on a network file system
   if (tableSized || tableFile || tableNamed) {
     Refuse();

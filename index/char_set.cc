@@ -25,8 +25,9 @@ DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf
 }
 
 DefaultChoice DefaultCharSet() {
-  return ChooseDefaultCharSet(SystemCodePage(), SystemOemCodePage(),
-                              [](int codePage) { return ShapeOfSystemPage(codePage).maxBytes; });
+  return ChooseDefaultCharSet(TheSystem().codePage(), TheSystem().oemCodePage(), [](int codePage) {
+    return TheSystem().shapeOfPage(codePage).maxBytes;
+  });
 }
 
 std::optional<std::string> EncodeForHeader(std::string_view typed, CharSet set) {
@@ -49,7 +50,7 @@ const std::uint8_t* LeadBytesOf(CharSet set, std::array<std::uint8_t, 256>& held
   }
   // A double-byte page only the system knows (1361, Johab): its lead bytes
   // as the system gives them.
-  SystemPageShape shape = ShapeOfSystemPage(set.codePage);
+  SystemPageShape shape = TheSystem().shapeOfPage(set.codePage);
   if (shape.maxBytes != 2) {
     return nullptr;
   }
@@ -64,7 +65,7 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   if (const CodePageTable* page = FindCodePage(set.codePage)) {
     return DecodeFromCodePage(bytes, *page);
   }
-  if (std::optional<std::u32string> text = SystemDecode(bytes, set.codePage)) {
+  if (std::optional<std::u32string> text = TheSystem().decode(bytes, set.codePage)) {
     return *text;
   }
   // Not text of that page: every byte beyond ASCII is kept as a byte.

@@ -10,17 +10,17 @@
 
 namespace morlent {
 
-DirSearch::~DirSearch() { CloseListing(handle_); }
+DirSearch::~DirSearch() { TheSystem().closeListing(handle_); }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  CloseListing(handle_);
+  TheSystem().closeListing(handle_);
   // One folder, listed and opened alike.
-  dir_ = ListingPath(dir);
+  dir_ = TheSystem().listingPath(dir);
   tableName_ = LongTableName(dir, tableName);
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
   ListingEntry entry;
-  int status = OpenListing(dir_, tableName_, handle_, entry);
+  int status = TheSystem().openListing(dir_, tableName_, handle_, entry);
   CheckInterrupt();
   began_ = status == 0;
   return Advance(status, entry, kFileNotFound);
@@ -31,7 +31,7 @@ int DirSearch::Next() {
     return kNoMoreFiles;
   }
   ListingEntry entry;
-  int status = NextListingEntry(handle_, entry);
+  int status = TheSystem().nextListingEntry(handle_, entry);
   CheckInterrupt();
   return Advance(status, entry, kNoMoreFiles);
 }
@@ -41,7 +41,7 @@ int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
     if (Take(entry)) {
       return 0;
     }
-    status = NextListingEntry(handle_, entry);
+    status = TheSystem().nextListingEntry(handle_, entry);
     CheckInterrupt();
   }
   // No entry is current once the listing has ended.
@@ -64,7 +64,10 @@ bool DirSearch::Take(const ListingEntry& entry) {
 }
 
 ListedFile DirSearch::Listed() const {
-  return {.folder = ListingFolderHandle(handle_), .dir = dir_, .name = name_, .kind = kind_};
+  return {.folder = TheSystem().listingFolderHandle(handle_),
+          .dir = dir_,
+          .name = name_,
+          .kind = kind_};
 }
 
 EntryKind DirSearch::ResolveKind() const {
@@ -72,7 +75,7 @@ EntryKind DirSearch::ResolveKind() const {
     return kind_;
   }
   EntryKind kind = EntryKind::NotRegularFile;
-  int code = LookAtListed(Listed(), kind);
+  int code = TheSystem().lookAtListed(Listed(), kind);
   CheckInterrupt();
   if (code != 0) {
     StopIfOutOfResources(code);

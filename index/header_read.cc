@@ -21,7 +21,7 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
   std::size_t got = 0;
   while (got < block.size()) {
     std::size_t n = 0;
-    int code = ReadSome(handle, block.subspan(got), n);
+    int code = TheSystem().readSome(handle, block.subspan(got), n);
     CheckInterrupt();
     if (code != 0) {
       Keep(pending, code);
@@ -44,9 +44,10 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
                                 const FileIdentity* watch) {
   HeaderBlockRead read;
   SystemHandle handle = kNoHandle;
-  int opened = OpenListedFile(listed, handle);
+  bool regularFile = true;
+  int opened = TheSystem().openListedFile(listed, handle, regularFile);
   CheckInterrupt();
-  if (opened == kNotRegularFile) {
+  if (opened == 0 && !regularFile) {
     return read;
   }
   if (opened != 0) {
@@ -55,19 +56,20 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
     return read;
   }
   int pending = 0;
-  long long size = -1;
+  std::optional<long long> size;
   std::optional<FileIdentity> identity;
-  Keep(pending, SizeIfRegularFile(handle, size, watch != nullptr ? &identity : nullptr));
+  Keep(pending,
+       TheSystem().sizeIfRegularFile(handle, size, watch != nullptr ? &identity : nullptr));
   read.watched = watch != nullptr && identity && SameFile(*identity, *watch);
-  if (size >= static_cast<long long>(block.size())) {
+  if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }
-  read.closeFailure = CloseSystemHandle(handle, Direction::Reading);
+  read.closeFailure = TheSystem().closeHandle(handle, Direction::Reading);
   CheckInterrupt();
   if (pending != 0 && pending != kShortRead) {
     read.outcome = BlockRead::CannotRead;
     read.failure = pending;
-  } else if (size >= 0) {
+  } else if (size) {
     read.outcome = BlockRead::Read;
   }
   return read;

@@ -26,7 +26,7 @@ struct HeaderBlockRead {
   bool watched = false;  // the file opened was the one watched for
 };
 
-// Opens the listed file (OpenListedFile) and, when it is a regular file of
+// Opens the listed file (System::openListedFile) and, when it is a regular file of
 // block.size() bytes or more, reads them into block in one go; a file that
 // shrank meanwhile gives fewer. Only a regular file is read: another file
 // could have been put in the listed one's place, and a read of a device

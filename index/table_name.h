@@ -13,7 +13,7 @@ bool EndsWithDb(std::string_view name);
 
 // Whether a directory entry belongs to the table: its name up to the last
 // dot equals tableName, character by character as the system compares
-// names (SameNameCharacter). In tableName "?" stands for one character (a
+// names (System::sameNameCharacter). In tableName "?" stands for one character (a
 // UTF-8 sequence, else one byte) or the end of the name, "*" for the rest
 // of it; neither stands for a dot.
 bool MatchesTableName(std::string_view entryName, std::string_view tableName);

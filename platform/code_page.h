@@ -68,7 +68,7 @@ std::string KnownCodePageList();
 std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePageTable& page);
 
 // utf8 written in the page numbered codePage: by the program's own table
-// when it carries one, else by the system (SystemEncode).
+// when it carries one, else by the system (System::encode).
 std::optional<std::string> EncodeText(std::string_view utf8, int codePage);
 
 // A byte that no character stands for in decoded text is kept as U+DC00

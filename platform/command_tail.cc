@@ -7,7 +7,7 @@
 namespace morlent {
 
 CommandLine TakeCommandLine(int argc, char** argv) {
-  if (std::optional<std::string> whole = SystemCommandLine()) {
+  if (std::optional<std::string> whole = TheSystem().commandLine()) {
     return {.arguments = SplitCommandLine(*whole),
             .tail = std::string(TailAfterProgramName(*whole))};
   }

@@ -31,7 +31,7 @@ std::string SystemPath(std::string_view typed) {
 
 PathLook LookAtSystemPath(const std::string& path) {
   PathLook look;
-  int code = LookAtPath(path, look);
+  int code = TheSystem().lookAtPath(path, look);
   CheckInterrupt();
   StopIfOutOfResources(code);
   return look;
@@ -39,7 +39,7 @@ PathLook LookAtSystemPath(const std::string& path) {
 
 PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target) {
   PathLook look;
-  int code = LookAtWriteTarget(path, target, look);
+  int code = TheSystem().lookAtWriteTarget(path, target, look);
   CheckInterrupt();
   StopIfOutOfResources(code);
   return look;

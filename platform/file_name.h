@@ -23,12 +23,12 @@ FileNameParts SplitFileName(std::string_view path,
 // The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 
-// What a system path leads to (LookAtPath), memory or descriptors running
+// What a system path leads to (System::lookAtPath), memory or descriptors running
 // out stopping the run; nothing regular when it cannot be seen.
 PathLook LookAtSystemPath(const std::string& path);
 
 // Where a write to a system path would land, in target, and what is there
-// (LookAtWriteTarget), with the same policy.
+// (System::lookAtWriteTarget), with the same policy.
 PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target);
 
 }  // namespace morlent

@@ -1,6 +1,7 @@
 #include "platform/run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "platform/error_codes.h"
@@ -11,7 +12,12 @@ namespace morlent {
 
 namespace {
 
-bool ending = false;  // a failure seen while the run already ends is ignored
+bool ending = false;  // an interrupt that comes in while the run ends is ignored
+
+[[noreturn]] void ExitNow(int status) {
+  TheSystem().exitProcessNow(status);
+  std::abort();  // no system's exit comes back
+}
 
 void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 
@@ -20,19 +26,20 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 [[noreturn]] void EndAtInterrupt() {
   ending = true;
   FlushTextWithoutWaiting(StandardOutput());
-  ExitProcessNow(kInterruptStatus);
+  ExitNow(kInterruptStatus);
 }
 
 }  // namespace
 
 void StartUp() {
+  ending = false;
   TakeStandardFiles();
-  TakeOverSystemHandlers();
+  TheSystem().takeOverHandlers();
   std::set_new_handler(OnOutOfMemory);
 }
 
 void CheckInterrupt() {
-  if (!ending && InterruptArrived()) {
+  if (!ending && TheSystem().interruptArrived()) {
     EndAtInterrupt();
   }
 }
@@ -77,7 +84,7 @@ void RunErrorStop(int code, Place place) {
   if (WriteUnbuffered(StandardOutput(), report.View()) != 0) {
     (void)WriteUnbuffered(StandardError(), report.View());
   }
-  ExitProcessNow(code);
+  ExitNow(code);
 }
 
 void StopIfOutOfResources(int code) {
@@ -92,7 +99,7 @@ void StopIfOutOfResources(int code) {
 void EndRun(int status) {
   StopOnFailure(FlushText(StandardOutput()), Place::StandardOutputFlush);
   ending = true;
-  ExitProcessNow(status);
+  ExitNow(status);
 }
 
 }  // namespace morlent

@@ -26,7 +26,7 @@ enum class Place : std::uint32_t {
 };
 
 // Takes the standard files and the system's handlers over for the run
-// (TakeOverSystemHandlers), and stops the run with code 8 when memory runs
+// (System::takeOverHandlers), and stops the run with code 8 when memory runs
 // out.
 void StartUp();
 

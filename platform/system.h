@@ -1,7 +1,9 @@
 // What each system gives the program: every primitive that platform/'s
-// shared services stand on, and so all that a port must provide. Each
-// system implements them in its own file (system_posix.cc, system_win32.cc);
-// no other file includes a system header.
+// shared services stand on, and so all that a port must provide, as one
+// table (System). Each system fills it in its own files (system_posix.cc,
+// system_win32*.cc); no other file includes a system header. Everything
+// above calls through TheSystem(), so that a test can put a system of its
+// own in its place.
 //
 // A call that can wait (opening, reading, writing, listing, closing) is
 // made again when a signal interrupted it, unless a keyboard interrupt has
@@ -26,8 +28,6 @@ namespace morlent {
 // system header.
 using SystemHandle = std::intptr_t;
 inline constexpr SystemHandle kNoHandle = -1;  // also Windows' invalid handle
-
-// ---- Names and text
 
 // The bytes that end a directory in a path as typed: "/" and "\" on Linux,
 // where batch jobs from DOS still write "\"; those and ":" on Windows.
@@ -54,101 +54,7 @@ extern const ByteEscape kSystemByteEscape;
 // (Windows), rather than as the bytes on disk (Linux).
 extern const bool kNamesAreText;
 
-// Whether two characters of file names are the same to the system's names:
-// ASCII letter case ignored on Linux; on Windows letter case ignored as the
-// file system ignores it (CAFÉ is Café). A byte kept apart (kKeptByteBase
-// plus the byte) is only itself.
-bool SameNameCharacter(char32_t a, char32_t b);
-
-// The code page typed text is compared in when none is named: 0, the bytes
-// as typed, on Linux; on Windows the console's input code page (what chcp
-// set, the one cmd read the batch file in) when the run has a console, else
-// the OEM code page.
-int SystemCodePage();
-
-// The OEM code page, the one DOS programs wrote text in (Windows); 0 on
-// POSIX.
-int SystemOemCodePage();
-
-// How the system's own code page writes a character: the most bytes one
-// takes (0 where the system has no such page, and on POSIX) and, for a
-// page of two, which bytes lead one (256 flags).
-struct SystemPageShape {
-  int maxBytes = 0;
-  std::array<std::uint8_t, 256> leadBytes{};
-};
-SystemPageShape ShapeOfSystemPage(int codePage);
-
-// utf8 written in the system's own code page codePage; none when the system
-// has no such page or the page lacks a character (no best fit, no default
-// character stands in for one).
-std::optional<std::string> SystemEncode(std::string_view utf8, int codePage);
-
-// bytes read in the system's own code page codePage; none when the system
-// has no such page or they are no text of it.
-std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage);
-
-// The code page text for people goes out in to a file or a pipe: on Windows
-// the console's output page when the run has a console (as cmd's "type"
-// shows it), else lookupPage; on POSIX 0, UTF-8 as it is.
-int PeoplesCodePage(int lookupPage);
-
-// ---- The run
-
-// The whole command line in UTF-8 where the system hands one over
-// (Windows); none where it hands over arguments already split (POSIX).
-std::optional<std::string> SystemCommandLine();
-
-// The code for a failed system call: errno on POSIX, GetLastError() on
-// Windows; never 0 here. Only EIO depends on direction.
-int ErrorCodeFor(int errnum, Direction direction);
-
-// Takes over the keyboard interrupt, makes a reader that has gone or a
-// size limit show as a failed write, never lets a device error prompt the
-// user.
-void TakeOverSystemHandlers();
-
-// Whether a keyboard interrupt has come in.
-bool InterruptArrived();
-
-// Ends the process at once. What TakeOverSystemHandlers took is given back
-// first where it would outlive the process (the Windows error mode); a
-// POSIX signal handler ends with the process.
-[[noreturn]] void ExitProcessNow(int status);
-
-// ---- Files
-
-// The standard files as the run found them: one closed at start is
-// kNoHandle, so that the failure shows at the step that writes (on POSIX a
-// closed 0, 1 or 2 is also opened on /dev/null, so that no file the run
-// opens takes its number). Asked once.
-struct StandardHandles {
-  SystemHandle output = kNoHandle;
-  SystemHandle error = kNoHandle;
-};
-StandardHandles TakeStandardHandles();
-
 enum class FileKind { NotAskedYet, CharacterDevice, DiskFile, Other };
-
-// What the open file handle is.
-FileKind KindOfFile(SystemHandle handle);
-
-// Creates the file at path, a system path, or empties an existing one, for
-// writing. A FIFO blocks here until it has a reader.
-int CreateTextFile(const std::string& path, SystemHandle& handle);
-
-// One write of up to text.size() bytes; written tells how many it took.
-int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
-
-// Writes utf8 to handle when it is a console, as wide characters so that
-// every letter shows as itself; none when it is no console (and on POSIX,
-// where a terminal takes the UTF-8 bytes as they are).
-std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
-
-// Closes handle once and leaves no handle in its place: 0, or the code of
-// the failure in direction. A close is never tried again, since the handle
-// is given up whatever it returns.
-int CloseSystemHandle(SystemHandle& handle, Direction direction);
 
 // A file itself, whatever path names it: device and inode on POSIX; on
 // Windows the volume serial number and the file ID (128 bits on ReFS).
@@ -166,33 +72,6 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.file == b.file && a.fileHigh == b.fileHigh &&
          (a.volume == b.volume || a.volume == 0 || b.volume == 0);
 }
-
-// What a system path leads to, links followed, seen without reading it (a
-// FIFO or a device is never opened).
-struct PathLook {
-  bool regularFile = false;  // a regular file
-  long long size = 0;        // of that file
-  FileIdentity identity;     // of that file
-};
-int LookAtPath(const std::string& path, PathLook& look);
-
-// The place a file created or emptied at path would be, as a system path
-// in target, and what is there (look): links followed, a chain of them,
-// and a dangling one to the place it would create (POSIX); the name as the
-// system resolves it, absolute, its trailing dots and blanks dropped and
-// its short names made long ones (Windows). target is path itself where
-// it cannot be told; the code is the look's (nothing there among them).
-int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look);
-
-// The identity of an open file when it is a regular file; none otherwise
-// (a terminal, a pipe, a device) or when it cannot be told.
-std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle);
-
-// Whether two folders, system paths (the current directory when empty),
-// are one folder however each is spelt; false when either cannot be seen.
-bool SameFolder(const std::string& a, const std::string& b);
-
-// ---- Listing a folder
 
 // What the listing tells of an entry. On POSIX links, and entries of file
 // systems that give no type, are Unknown until the system is asked; on
@@ -225,55 +104,200 @@ struct ListedFile {
   EntryKind kind;         // what the listing told of it
 };
 
-// The folder dir (the current directory when empty) as the system lists
-// it and opens its files: on Windows one absolute path, so that the folder
-// that is listed is the one whose files are opened; on POSIX dir itself.
-std::string ListingPath(const std::string& dir);
+// How the system's own code page writes a character: the most bytes one
+// takes (0 where the system has no such page, and on POSIX) and, for a
+// page of two, which bytes lead one (256 flags).
+struct SystemPageShape {
+  int maxBytes = 0;
+  std::array<std::uint8_t, 256> leadBytes{};
+};
 
-// path with every short name in it (CUSTOM~1.DB) made the long one
-// (Windows); none when there is no such file, or on POSIX.
-std::optional<std::string> LongFilePath(const std::string& path);
+// The standard files as the run found them (System::takeStandardHandles).
+struct StandardHandles {
+  SystemHandle output = kNoHandle;
+  SystemHandle error = kNoHandle;
+};
 
-// Starts listing folder and gives its first entry; kFileNotFound when it
-// has none. The system may leave out entries that cannot be files of
-// tableName (Windows asks for TABLE.* when the name has no wildcard); every
-// entry is still judged by the table's name rule.
-int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
-                ListingEntry& first);
+// What a system path leads to (System::lookAtPath).
+struct PathLook {
+  bool regularFile = false;  // a regular file
+  long long size = 0;        // of that file
+  FileIdentity identity;     // of that file
+};
 
-// The next entry; kNoMoreFiles after the last.
-int NextListingEntry(SystemHandle listing, ListingEntry& entry);
+// ---- The system
 
-void CloseListing(SystemHandle& listing);
+// Every primitive the system gives, as one table: one constant instance per
+// system (kHostSystem, in its own file), a fake one in the tests.
+struct System {
+  // ---- Names and text
 
-// The folder of a listing, to open its entries relative to it; kNoHandle
-// where files are opened by path (Windows).
-SystemHandle ListingFolderHandle(SystemHandle listing);
+  // Whether two characters of file names are the same to the system's names:
+  // ASCII letter case ignored on Linux; on Windows letter case ignored as the
+  // file system ignores it (CAFÉ is Café). A byte kept apart (kKeptByteBase
+  // plus the byte) is only itself.
+  bool (*sameNameCharacter)(char32_t a, char32_t b);
 
-// What a listed entry of Unknown kind is, a link followed (POSIX; Windows
-// lists none).
-int LookAtListed(const ListedFile& listed, EntryKind& kind);
+  // The code page typed text is compared in when none is named: 0, the bytes
+  // as typed, on Linux; on Windows the console's input code page (what chcp
+  // set, the one cmd read the batch file in) when the run has a console, else
+  // the OEM code page.
+  int (*codePage)();
 
-// Opens a listed file for reading only, where it was listed and by the
-// exact name the listing gave, and only when it is a regular file: opening
-// a FIFO or a device is already a side effect (a writer released, a tape
-// rewound). An entry listed as a regular file is opened without following
-// a link; a link put in its place since, and an entry of Unknown kind, is
-// looked at first and opened only when it leads to a regular file. The open
-// never blocks, so that a FIFO swapped in cannot hang the search; others may
-// go on reading, writing or renaming the file meanwhile. kNotRegularFile,
-// with nothing opened, when the entry is no regular file.
-inline constexpr int kNotRegularFile = -1;
-int OpenListedFile(const ListedFile& listed, SystemHandle& handle);
+  // The OEM code page, the one DOS programs wrote text in (Windows); 0 on
+  // POSIX.
+  int (*oemCodePage)();
 
-// The size of the open file when it is a regular file, -1 when it is
-// anything else (a directory, a device, a FIFO).
-// With identity, a regular file's identity too, from the same look where
-// the system gives both at once (POSIX).
-int SizeIfRegularFile(SystemHandle handle, long long& size,
-                      std::optional<FileIdentity>* identity = nullptr);
+  // The shape of the system's own code page codePage.
+  SystemPageShape (*shapeOfPage)(int codePage);
 
-// One read of up to buffer.size() bytes; got is 0 at the end of the file.
-int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);
+  // utf8 written in the system's own code page codePage; none when the system
+  // has no such page or the page lacks a character (no best fit, no default
+  // character stands in for one).
+  std::optional<std::string> (*encode)(std::string_view utf8, int codePage);
+
+  // bytes read in the system's own code page codePage; none when the system
+  // has no such page or they are no text of it.
+  std::optional<std::u32string> (*decode)(std::string_view bytes, int codePage);
+
+  // The code page text for people goes out in to a file or a pipe: on Windows
+  // the console's output page when the run has a console (as cmd's "type"
+  // shows it), else lookupPage; on POSIX 0, UTF-8 as it is.
+  int (*peoplesCodePage)(int lookupPage);
+
+  // ---- The run
+
+  // The whole command line in UTF-8 where the system hands one over
+  // (Windows); none where it hands over arguments already split (POSIX).
+  std::optional<std::string> (*commandLine)();
+
+  // The code for a failed system call: errno on POSIX, GetLastError() on
+  // Windows; never 0 here. Only EIO depends on direction.
+  int (*errorCodeFor)(int errnum, Direction direction);
+
+  // Takes over the keyboard interrupt, makes a reader that has gone or a
+  // size limit show as a failed write, never lets a device error prompt the
+  // user.
+  void (*takeOverHandlers)();
+
+  // Whether a keyboard interrupt has come in.
+  bool (*interruptArrived)();
+
+  // Ends the process at once, never returning. What takeOverHandlers took is given back
+  // first where it would outlive the process (the Windows error mode); a
+  // POSIX signal handler ends with the process.
+  void (*exitProcessNow)(int status);
+
+  // ---- Files
+
+  // The standard files as the run found them: one closed at start is
+  // kNoHandle, so that the failure shows at the step that writes (on POSIX a
+  // closed 0, 1 or 2 is also opened on /dev/null, so that no file the run
+  // opens takes its number). Asked once.
+  StandardHandles (*takeStandardHandles)();
+
+  // What the open file handle is.
+  FileKind (*kindOfFile)(SystemHandle handle);
+
+  // Creates the file at path, a system path, or empties an existing one, for
+  // writing. A FIFO blocks here until it has a reader.
+  int (*createTextFile)(const std::string& path, SystemHandle& handle);
+
+  // One write of up to text.size() bytes; written tells how many it took.
+  int (*writeSome)(SystemHandle handle, std::string_view text, std::size_t& written);
+
+  // Writes utf8 to handle when it is a console, as wide characters so that
+  // every letter shows as itself; none when it is no console (and on POSIX,
+  // where a terminal takes the UTF-8 bytes as they are).
+  std::optional<int> (*writeToConsole)(SystemHandle handle, std::string_view utf8);
+
+  // Closes handle once and leaves no handle in its place: 0, or the code of
+  // the failure in direction. A close is never tried again, since the handle
+  // is given up whatever it returns.
+  int (*closeHandle)(SystemHandle& handle, Direction direction);
+
+  // What a system path leads to, links followed, seen without reading it (a
+  // FIFO or a device is never opened).
+  int (*lookAtPath)(const std::string& path, PathLook& look);
+
+  // The place a file created or emptied at path would be, as a system path
+  // in target, and what is there (look): links followed, a chain of them,
+  // and a dangling one to the place it would create (POSIX); the name as the
+  // system resolves it, absolute, its trailing dots and blanks dropped and
+  // its short names made long ones (Windows). target is path itself where
+  // it cannot be told; the code is the look's (nothing there among them).
+  int (*lookAtWriteTarget)(const std::string& path, std::string& target, PathLook& look);
+
+  // The identity of an open file when it is a regular file; none otherwise
+  // (a terminal, a pipe, a device) or when it cannot be told.
+  std::optional<FileIdentity> (*identifyOpenFile)(SystemHandle handle);
+
+  // Whether two folders, system paths (the current directory when empty),
+  // are one folder however each is spelt; false when either cannot be seen.
+  bool (*sameFolder)(const std::string& a, const std::string& b);
+
+  // ---- Listing a folder
+
+  // The folder dir (the current directory when empty) as the system lists
+  // it and opens its files: on Windows one absolute path, so that the folder
+  // that is listed is the one whose files are opened; on POSIX dir itself.
+  std::string (*listingPath)(const std::string& dir);
+
+  // path with every short name in it (CUSTOM~1.DB) made the long one
+  // (Windows); none when there is no such file, or on POSIX.
+  std::optional<std::string> (*longFilePath)(const std::string& path);
+
+  // Starts listing folder and gives its first entry; kFileNotFound when it
+  // has none. The system may leave out entries that cannot be files of
+  // tableName (Windows asks for TABLE.* when the name has no wildcard); every
+  // entry is still judged by the table's name rule.
+  int (*openListing)(const std::string& folder, std::string_view tableName, SystemHandle& listing,
+                     ListingEntry& first);
+
+  // The next entry; kNoMoreFiles after the last.
+  int (*nextListingEntry)(SystemHandle listing, ListingEntry& entry);
+
+  void (*closeListing)(SystemHandle& listing);
+
+  // The folder of a listing, to open its entries relative to it; kNoHandle
+  // where files are opened by path (Windows).
+  SystemHandle (*listingFolderHandle)(SystemHandle listing);
+
+  // What a listed entry of Unknown kind is, a link followed (POSIX; Windows
+  // lists none).
+  int (*lookAtListed)(const ListedFile& listed, EntryKind& kind);
+
+  // Opens a listed file for reading only, where it was listed and by the
+  // exact name the listing gave, and only when it is a regular file: opening
+  // a FIFO or a device is already a side effect (a writer released, a tape
+  // rewound). An entry listed as a regular file is opened without following
+  // a link; a link put in its place since, and an entry of Unknown kind, is
+  // looked at first and opened only when it leads to a regular file. The open
+  // never blocks, so that a FIFO swapped in cannot hang the search; others may
+  // go on reading, writing or renaming the file meanwhile. regularFile is
+  // false, with nothing opened and 0 returned, when the entry is no regular
+  // file.
+  int (*openListedFile)(const ListedFile& listed, SystemHandle& handle, bool& regularFile);
+
+  // The size of the open file when it is a regular file, none when it is
+  // anything else (a directory, a device, a FIFO).
+  // With identity, a regular file's identity too, from the same look where
+  // the system gives both at once (POSIX).
+  int (*sizeIfRegularFile)(SystemHandle handle, std::optional<long long>& size,
+                           std::optional<FileIdentity>* identity);
+
+  // One read of up to buffer.size() bytes; got is 0 at the end of the file.
+  int (*readSome)(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);
+};
+
+// The system this program was built for.
+extern const System kHostSystem;
+
+// The system the run calls through: kHostSystem unless a test set its own.
+const System& TheSystem();
+
+// Makes system the one the run calls through, for a test; the program keeps
+// kHostSystem.
+void UseSystem(const System& system);
 
 }  // namespace morlent

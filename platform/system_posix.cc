@@ -38,15 +38,13 @@ template <class Call, class Result = decltype(std::declval<Call>()())>
 Result RetryOnInterrupt(Call call, Result failed = Result(-1)) {
   for (int retries = 0;; ++retries) {
     Result result = call();
-    if (result == failed && errno == EINTR && !InterruptArrived() &&
+    if (result == failed && errno == EINTR && interruptPending == 0 &&
         retries < kInterruptedRetries) {
       continue;
     }
     return result;
   }
 }
-
-int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 
 struct ErrnoCode {
   int errnum;
@@ -87,6 +85,20 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ENOTCONN, kNetworkNameGone},
     {ETIMEDOUT, kTimedOut},
 };
+
+int ErrorCodeFor(int errnum, Direction direction) {
+  if (errnum == EIO) {
+    return direction == Direction::Writing ? kWriteFault : kReadFault;
+  }
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.errnum == errnum) {
+      return entry.code;
+    }
+  }
+  return kGeneralFailure;
+}
+
+int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 
 // A descriptor closed at start is opened on /dev/null, so that no file the
 // run opens can take its number; true when it was closed.
@@ -140,8 +152,6 @@ int Look(int folder, const char* name, struct stat& info) {
              : 0;
 }
 
-}  // namespace
-
 // ---- Names and text
 
 bool SameNameCharacter(char32_t a, char32_t b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
@@ -166,18 +176,6 @@ int PeoplesCodePage(int /*lookupPage*/) { return 0; }
 
 // A shell has split the line and removed its quotes already.
 std::optional<std::string> SystemCommandLine() { return std::nullopt; }
-
-int ErrorCodeFor(int errnum, Direction direction) {
-  if (errnum == EIO) {
-    return direction == Direction::Writing ? kWriteFault : kReadFault;
-  }
-  for (const ErrnoCode& entry : kErrnoCodes) {
-    if (entry.errnum == errnum) {
-      return entry.code;
-    }
-  }
-  return kGeneralFailure;
-}
 
 void TakeOverSystemHandlers() {
   struct sigaction current {};
@@ -325,6 +323,9 @@ std::string ListingPath(const std::string& dir) { return dir; }
 
 std::optional<std::string> LongFilePath(const std::string& /*path*/) { return std::nullopt; }
 
+int NextListingEntry(SystemHandle listing, ListingEntry& entry);
+void CloseListing(SystemHandle& listing);
+
 int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
                 ListingEntry& first) {
   // Opened without blocking (a FIFO in the folder's place cannot hang the
@@ -396,10 +397,11 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   return 0;
 }
 
-int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
   handle = kNoHandle;
-  if (listed.kind == EntryKind::NotRegularFile) {
-    return kNotRegularFile;
+  regularFile = listed.kind != EntryKind::NotRegularFile;
+  if (!regularFile) {
+    return 0;
   }
   auto folder = static_cast<int>(listed.folder);
   std::string name(listed.name);
@@ -417,8 +419,9 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
     if (int code = Look(folder, name.c_str(), info); code != 0) {
       return code;
     }
-    if (!S_ISREG(info.st_mode)) {
-      return kNotRegularFile;
+    regularFile = S_ISREG(info.st_mode);
+    if (!regularFile) {
+      return 0;
     }
     fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
   }
@@ -429,14 +432,18 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, long long& size, std::optional<FileIdentity>* identity) {
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
+                      std::optional<FileIdentity>* identity) {
+  size.reset();
   struct stat info {};
   if (fstat(static_cast<int>(handle), &info) == -1) {
     return ErrorCode(Direction::Reading);
   }
-  size = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
-  if (identity != nullptr && S_ISREG(info.st_mode)) {
-    *identity = IdentityOf(info);
+  if (S_ISREG(info.st_mode)) {
+    size = static_cast<long long>(info.st_size);
+    if (identity != nullptr) {
+      *identity = IdentityOf(info);
+    }
   }
   return 0;
 }
@@ -450,5 +457,42 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
   got = static_cast<std::size_t>(n);
   return 0;
 }
+
+}  // namespace
+
+const System kHostSystem = {
+    .sameNameCharacter = SameNameCharacter,
+    .codePage = SystemCodePage,
+    .oemCodePage = SystemOemCodePage,
+    .shapeOfPage = ShapeOfSystemPage,
+    .encode = SystemEncode,
+    .decode = SystemDecode,
+    .peoplesCodePage = PeoplesCodePage,
+    .commandLine = SystemCommandLine,
+    .errorCodeFor = ErrorCodeFor,
+    .takeOverHandlers = TakeOverSystemHandlers,
+    .interruptArrived = InterruptArrived,
+    .exitProcessNow = ExitProcessNow,
+    .takeStandardHandles = TakeStandardHandles,
+    .kindOfFile = KindOfFile,
+    .createTextFile = CreateTextFile,
+    .writeSome = WriteSome,
+    .writeToConsole = WriteToConsole,
+    .closeHandle = CloseSystemHandle,
+    .lookAtPath = LookAtPath,
+    .lookAtWriteTarget = LookAtWriteTarget,
+    .identifyOpenFile = IdentifyOpenFile,
+    .sameFolder = SameFolder,
+    .listingPath = ListingPath,
+    .longFilePath = LongFilePath,
+    .openListing = OpenListing,
+    .nextListingEntry = NextListingEntry,
+    .closeListing = CloseListing,
+    .listingFolderHandle = ListingFolderHandle,
+    .lookAtListed = LookAtListed,
+    .openListedFile = OpenListedFile,
+    .sizeIfRegularFile = SizeIfRegularFile,
+    .readSome = ReadSome,
+};
 
 }  // namespace morlent

@@ -232,17 +232,17 @@ int LookAtPath(const std::string& path, PathLook& look) {
     return 0;  // a link that leads nowhere
   }
   // A link may lead to a folder, which the attributes did not tell.
-  long long size = -1;
+  std::optional<long long> size;
   std::optional<FileIdentity> identity;
-  if (SizeIfRegularFile(FromHandle(file), size, &identity) == 0 && identity) {
-    look = {.regularFile = true, .size = size, .identity = *identity};
+  if (SizeIfRegularFile(FromHandle(file), size, &identity) == 0 && size && identity) {
+    look = {.regularFile = true, .size = *size, .identity = *identity};
   }
   ::CloseHandle(file);
   return 0;
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  long long size = -1;
+  std::optional<long long> size;
   std::optional<FileIdentity> identity;
   SizeIfRegularFile(handle, size, &identity);
   return identity;
@@ -295,10 +295,11 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   return 0;
 }
 
-int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
   handle = kNoHandle;
-  if (listed.kind == EntryKind::NotRegularFile) {
-    return kNotRegularFile;
+  regularFile = listed.kind != EntryKind::NotRegularFile;
+  if (!regularFile) {
+    return 0;
   }
   // By the exact name listed: the \\?\ form keeps the trailing dots and
   // blanks that Windows drops from a name it opens otherwise.
@@ -312,8 +313,9 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle) {
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, long long& size, std::optional<FileIdentity>* identity) {
-  size = -1;
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
+                      std::optional<FileIdentity>* identity) {
+  size.reset();
   if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return 0;
   }
@@ -321,9 +323,11 @@ int SizeIfRegularFile(SystemHandle handle, long long& size, std::optional<FileId
   if (!StandardInfo(AsHandle(handle), info)) {
     return LastErrorCode(Direction::Reading);
   }
-  size = info.Directory ? -1 : static_cast<long long>(info.EndOfFile.QuadPart);
-  if (identity != nullptr && !info.Directory) {
-    *identity = IdentityOfHandle(AsHandle(handle));
+  if (!info.Directory) {
+    size = static_cast<long long>(info.EndOfFile.QuadPart);
+    if (identity != nullptr) {
+      *identity = IdentityOfHandle(AsHandle(handle));
+    }
   }
   return 0;
 }
@@ -336,5 +340,40 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
   got = n;
   return 0;
 }
+
+const System kHostSystem = {
+    .sameNameCharacter = SameNameCharacter,
+    .codePage = SystemCodePage,
+    .oemCodePage = SystemOemCodePage,
+    .shapeOfPage = ShapeOfSystemPage,
+    .encode = SystemEncode,
+    .decode = SystemDecode,
+    .peoplesCodePage = PeoplesCodePage,
+    .commandLine = SystemCommandLine,
+    .errorCodeFor = ErrorCodeFor,
+    .takeOverHandlers = TakeOverSystemHandlers,
+    .interruptArrived = InterruptArrived,
+    .exitProcessNow = ExitProcessNow,
+    .takeStandardHandles = TakeStandardHandles,
+    .kindOfFile = KindOfFile,
+    .createTextFile = CreateTextFile,
+    .writeSome = WriteSome,
+    .writeToConsole = WriteToConsole,
+    .closeHandle = CloseSystemHandle,
+    .lookAtPath = LookAtPath,
+    .lookAtWriteTarget = LookAtWriteTarget,
+    .identifyOpenFile = IdentifyOpenFile,
+    .sameFolder = SameFolder,
+    .listingPath = ListingPath,
+    .longFilePath = LongFilePath,
+    .openListing = OpenListing,
+    .nextListingEntry = NextListingEntry,
+    .closeListing = CloseListing,
+    .listingFolderHandle = ListingFolderHandle,
+    .lookAtListed = LookAtListed,
+    .openListedFile = OpenListedFile,
+    .sizeIfRegularFile = SizeIfRegularFile,
+    .readSome = ReadSome,
+};
 
 }  // namespace morlent

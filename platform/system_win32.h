@@ -11,7 +11,9 @@
 #endif
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,5 +62,43 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // Whether a path names a device (\\.\COM1, and what CON or AUX become once
 // made absolute), which no look may open.
 bool IsDevicePath(const std::wstring& path);
+
+// The system's primitives, defined in system_win32.cc and
+// system_win32_text.cc and gathered into kHostSystem there; each is the
+// System member of its name (system.h).
+bool SameNameCharacter(char32_t a, char32_t b);
+int SystemCodePage();
+int SystemOemCodePage();
+SystemPageShape ShapeOfSystemPage(int codePage);
+std::optional<std::string> SystemEncode(std::string_view utf8, int codePage);
+std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage);
+int PeoplesCodePage(int lookupPage);
+std::optional<std::string> SystemCommandLine();
+int ErrorCodeFor(int errnum, Direction direction);
+void TakeOverSystemHandlers();
+bool InterruptArrived();
+[[noreturn]] void ExitProcessNow(int status);
+StandardHandles TakeStandardHandles();
+FileKind KindOfFile(SystemHandle handle);
+int CreateTextFile(const std::string& path, SystemHandle& handle);
+int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
+std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
+int CloseSystemHandle(SystemHandle& handle, Direction direction);
+int LookAtPath(const std::string& path, PathLook& look);
+int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look);
+std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle);
+bool SameFolder(const std::string& a, const std::string& b);
+std::string ListingPath(const std::string& dir);
+std::optional<std::string> LongFilePath(const std::string& path);
+int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
+                ListingEntry& first);
+int NextListingEntry(SystemHandle listing, ListingEntry& entry);
+void CloseListing(SystemHandle& listing);
+SystemHandle ListingFolderHandle(SystemHandle listing);
+int LookAtListed(const ListedFile& listed, EntryKind& kind);
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile);
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
+                      std::optional<FileIdentity>* identity = nullptr);
+int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);
 
 }  // namespace morlent

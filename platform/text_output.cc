@@ -14,7 +14,8 @@ namespace {
 // device: it holds nothing, so the failure shows at the step that wrote.
 FileKind KindOf(TextFile& file) {
   if (file.kind == FileKind::NotAskedYet) {
-    file.kind = file.handle == kNoHandle ? FileKind::CharacterDevice : KindOfFile(file.handle);
+    file.kind =
+        file.handle == kNoHandle ? FileKind::CharacterDevice : TheSystem().kindOfFile(file.handle);
   }
   return file.kind;
 }
@@ -33,7 +34,7 @@ struct WholeWrite {
 WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
   while (!text.empty()) {
     std::size_t written = 0;
-    int code = WriteSome(file.handle, text, written);
+    int code = TheSystem().writeSome(file.handle, text, written);
     CheckInterrupt();
     if (code != 0) {
       return {.failure = code};
@@ -47,7 +48,7 @@ WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
 }
 
 const StandardHandles& TakenStandardHandles() {
-  static const StandardHandles handles = TakeStandardHandles();
+  static const StandardHandles handles = TheSystem().takeStandardHandles();
   return handles;
 }
 
@@ -70,7 +71,7 @@ TextFile& StandardError() {
 
 int CreateText(TextFile& file, const std::string& path) {
   SystemHandle handle = kNoHandle;
-  int code = CreateTextFile(path, handle);
+  int code = TheSystem().createTextFile(path, handle);
   CheckInterrupt();
   if (code == 0) {
     file = TextFile{.handle = handle};
@@ -143,12 +144,12 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
 
 int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
   if (file.handle != kNoHandle) {
-    if (std::optional<int> code = WriteToConsole(file.handle, utf8)) {
+    if (std::optional<int> code = TheSystem().writeToConsole(file.handle, utf8)) {
       CheckInterrupt();
       return *code;
     }
   }
-  int page = PeoplesCodePage(codePage);
+  int page = TheSystem().peoplesCodePage(codePage);
   if (page == 0 || page == kUtf8CodePage) {
     return WriteUnbuffered(file, utf8);
   }
@@ -172,7 +173,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
 
 int CloseText(TextFile& file) {
   int code = FlushText(file);
-  int closed = CloseSystemHandle(file.handle, Direction::Writing);
+  int closed = TheSystem().closeHandle(file.handle, Direction::Writing);
   CheckInterrupt();
   return code != 0 ? code : closed;
 }

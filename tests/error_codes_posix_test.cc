@@ -47,7 +47,7 @@ TEST(ErrorCodeFor, Table) {
       {EINTR, Direction::Reading, 162},   // a call interrupted too often
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
+    EXPECT_EQ(kHostSystem.errorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
   }
 }
 
