@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "check_index_fixture.h"
+#include "fake_system.h"
 #include "platform/error_codes.h"
 
 namespace morlent {
@@ -59,6 +61,70 @@ TEST(FailureVerdict, OnlyAFileThatIsGoneIsNoFile) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FailureVerdict(c.failure, c.unknown), c.want) << c.fault;
+  }
+}
+
+// What the check makes of a listed file, by what the system says of it:
+// only a regular file is ever read, and nothing is left open.
+TEST(CheckIndexFile, WhatTheSystemSaysOfTheFile) {
+  using testing::Call;
+  const testing::HostCodes& host = testing::kHostCodes;
+  struct Case {
+    const char* fault;  // what a wrong verdict would show
+    bool regular;       // a regular file, else a directory or a device
+    EntryKind listed;
+    bool removed;  // since the listing
+    Call call;
+    int code;  // planted at the first call: 0 none, -1 one the host does not have
+    Verdict want;
+  } cases[] = {
+      {"a listed index file not read", true, EntryKind::RegularFile, false, Call::ReadSome, 0,
+       Verdict::MatchedForward},
+      {"a link to an index file not followed", true, EntryKind::Unknown, false, Call::ReadSome, 0,
+       Verdict::MatchedForward},
+      {"a directory listed as one opened", false, EntryKind::NotRegularFile, false, Call::ReadSome,
+       0, Verdict::NotRegularFile},
+      {"a link to a device read", false, EntryKind::Unknown, false, Call::ReadSome, 0,
+       Verdict::NotRegularFile},
+      {"a device put in a listed file's place read", false, EntryKind::RegularFile, false,
+       Call::ReadSome, 0, Verdict::NotRegularFile},
+      {"a file removed since the listing taken for one not judged", true, EntryKind::RegularFile,
+       true, Call::ReadSome, 0, Verdict::Gone},
+      {"a denied open taken for no index", true, EntryKind::RegularFile, false,
+       Call::OpenListedFile, host.accessDenied, Verdict::CannotOpen},
+      {"a file held without sharing taken for no index", true, EntryKind::RegularFile, false,
+       Call::OpenListedFile, host.sharingViolation.value_or(-1), Verdict::InUse},
+      {"locked bytes taken for no index", true, EntryKind::RegularFile, false, Call::ReadSome,
+       host.lockViolation.value_or(-1), Verdict::InUse},
+      {"a read fault taken for no index", true, EntryKind::RegularFile, false, Call::ReadSome,
+       host.ioFailure, Verdict::CannotRead},
+      {"a share gone taken for a file gone", true, EntryKind::RegularFile, false, Call::ReadSome,
+       host.networkGone, Verdict::CannotRead},
+  };
+  std::vector<unsigned char> block =
+      testing::HeaderBlock(0, testing::Strings({"T", "ASCII", "By City"}));
+  for (const Case& c : cases) {
+    if (c.code == -1) {
+      continue;  // no such failure on this system
+    }
+    testing::FakeSystem fake;
+    if (c.regular) {
+      fake.AddFile("d/", "T.XG0", {block.begin(), block.end()}, c.listed);
+    } else {
+      fake.AddOther("d/", "T.XG0", c.listed);
+    }
+    if (c.removed) {
+      fake.Remove("d/T.XG0");
+    }
+    if (c.code != 0) {
+      fake.Fail(c.call, 1, c.code);
+    }
+    ListedFile listed{.folder = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = c.listed};
+    EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, c.want) << c.fault;
+    if (!c.regular) {
+      EXPECT_EQ(fake.Calls(Call::ReadSome), 0) << c.fault << ": read";
+    }
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": a handle left open";
   }
 }
 

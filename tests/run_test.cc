@@ -2,14 +2,74 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "fake_system.h"
+#include "platform/error_codes.h"
+#include "platform/text_output.h"
+
 namespace morlent {
 namespace {
+
+using testing::Call;
 
 TEST(RunErrorReport, Format) {
   EXPECT_EQ(FormatRunErrorReport(3, Place{0x00020002}).View(),
             "Runtime error 003 at 0002:0002.\r\n");
   EXPECT_EQ(FormatRunErrorReport(162, Place{0x00030001}).View(),
             "Runtime error 162 at 0003:0001.\r\n");
+}
+
+// Every end of a run: what standard output and standard error are left
+// with, and the status.
+TEST(EndRun, EveryEnd) {
+  const int writeFault = testing::kHostCodes.writeFault;
+  struct Case {
+    const char* fault;  // what a wrong end would show
+    int failingWrite;   // 0: none; -1: every one
+    int status;
+    const char* output;
+    const char* error;
+  } cases[] = {
+      {"the line held back", 0, 0, "line\r\n", ""},
+      {"a failed write of standard output passed over", 1, kWriteFault,
+       "Runtime error 160 at 0001:0001.\r\n", ""},
+      {"the report lost with standard output", -1, kWriteFault, "",
+       "Runtime error 160 at 0001:0001.\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    if (c.failingWrite > 0) {
+      fake.Fail(Call::WriteSome, c.failingWrite, writeFault);
+    } else if (c.failingWrite < 0) {
+      fake.Fail(Call::WriteSome, 1, writeFault);
+      fake.Fail(Call::WriteSome, 2, writeFault);
+    }
+    ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
+    std::optional<int> status;
+    try {
+      EndRun(0);
+    } catch (const testing::RunEnded& ended) {
+      status = ended.status;
+    }
+    EXPECT_EQ(status, c.status) << c.fault;
+    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.output) << c.fault;
+    EXPECT_EQ(fake.WrittenTo(StandardError().handle), c.error) << c.fault;
+  }
+}
+
+TEST(CheckInterrupt, EndsTheRunAtOnceWithoutWritingToAPipe) {
+  testing::FakeSystem fake;
+  fake.Fail(Call::InterruptArrived, 1);
+  ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
+  std::optional<int> status;
+  try {
+    CheckInterrupt();
+  } catch (const testing::RunEnded& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, kInterruptStatus);
+  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "");
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_system.h"
 #include "header_fixture.h"
 #include "index/dir_search.h"
 #include "index/table_name.h"
+#include "platform/text_output.h"
 
 namespace morlent {
 namespace {
@@ -151,6 +153,132 @@ TEST_F(FindIndexFileTest, AnExtensionThePageCannotWriteIsNoIndexFile) {
   bool writable = ListedNameForHeader("\u0416", CharSet{.codePage = 437}).has_value();
   SearchResult found = FindIndexFile(Dir(), "CUST", "ASCII", "BY CITY", CharSet{.codePage = 437});
   EXPECT_EQ(found.foundName.empty(), !writable);
+}
+
+// The table of one folder in the fake system: its .db, an index file of
+// another label and, with a match, one of the label looked up.
+std::string Block(std::string_view label) {
+  std::vector<unsigned char> block =
+      testing::HeaderBlock(0, testing::Strings({"T", "ASCII", label}));
+  return {block.begin(), block.end()};
+}
+
+void AddTable(testing::FakeSystem& fake, bool withMatch) {
+  fake.AddFile("d/", "T.db", "");
+  fake.AddFile("d/", "T.XG0", Block("By Name"));
+  fake.AddFile("d/", withMatch ? "T.XG1" : "T.XG2", Block(withMatch ? "By City" : "By Zip"));
+}
+
+// Every failure of the system the search can meet, as the host system
+// gives it: the answer it leaves, known or not, and never a handle open.
+TEST(FindIndexFile, FailuresOfTheSystem) {
+  using testing::Call;
+  const testing::HostCodes& host = testing::kHostCodes;
+  struct Case {
+    const char* fault;  // what a wrong answer would show
+    Call call;
+    int nth;
+    std::optional<int> code;  // none: the host has no such code
+    bool withMatch;
+    const char* found;
+    Unknown unknown;
+    int unknownCode;
+    Verdict verdict = Verdict::CannotOpen;  // of the candidate not judged
+  } cases[] = {
+      {"a file gone since the listing taken for one not judged", Call::OpenListedFile, 1,
+       host.fileNotFound, false, "", Unknown::None, 0},
+      {"a file that cannot be opened answered as none", Call::OpenListedFile, 1, host.accessDenied,
+       false, "", Unknown::Candidate, kAccessDenied},
+      {"a match after a file not judged not answered", Call::OpenListedFile, 1, host.accessDenied,
+       true, "T.XG1", Unknown::None, 0},
+      {"a share gone taken for a file gone", Call::OpenListedFile, 1, host.networkGone, false, "",
+       Unknown::Candidate, kNetworkNameGone},
+      {"a file held without sharing answered as none", Call::OpenListedFile, 1,
+       host.sharingViolation, false, "", Unknown::Candidate, kSharingViolation, Verdict::InUse},
+      {"a locked file answered as none", Call::ReadSome, 1, host.lockViolation, false, "",
+       Unknown::Candidate, kLockViolation, Verdict::InUse},
+      {"a failed read answered as none", Call::ReadSome, 1, host.ioFailure, false, "",
+       Unknown::Candidate, kReadFault, Verdict::CannotRead},
+      {"a file whose size cannot be asked answered as none", Call::SizeIfRegularFile, 1,
+       host.ioFailure, false, "", Unknown::Candidate, kReadFault, Verdict::CannotRead},
+      {"a folder that cannot be listed answered as none", Call::OpenListing, 1, host.ioFailure,
+       true, "", Unknown::FolderNotListed, kReadFault},
+      {"a folder not there answered as none", Call::OpenListing, 1, host.pathNotFound, true, "",
+       Unknown::FolderNotListed, kPathNotFound},
+      {"a listing cut short answered as none", Call::NextListingEntry, 2, host.ioFailure, true, "",
+       Unknown::ListingCutShort, kReadFault},
+      {"a listing that fails after the match spoils it", Call::NextListingEntry, 3, host.ioFailure,
+       true, "T.XG1", Unknown::None, 0},
+  };
+  for (const Case& c : cases) {
+    if (!c.code) {
+      continue;  // no such failure on this system
+    }
+    testing::FakeSystem fake;
+    AddTable(fake, c.withMatch);
+    fake.Fail(c.call, c.nth, *c.code);
+    SearchResult found = FindIndexFile("d/", "T", "ASCII", "BY CITY");
+    EXPECT_EQ(found.foundName, c.found) << c.fault;
+    EXPECT_EQ(found.unknown, c.unknown) << c.fault;
+    EXPECT_EQ(found.unknownCode, c.unknownCode) << c.fault;
+    if (c.unknown == Unknown::Candidate) {
+      EXPECT_EQ(found.unknownCandidate, "T.XG0") << c.fault;
+      EXPECT_EQ(found.unknownVerdict, c.verdict) << c.fault;
+    }
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": a handle left open";
+  }
+}
+
+TEST(FindIndexFile, AReadInPiecesIsReadWhole) {
+  testing::FakeSystem fake;
+  AddTable(fake, true);
+  fake.ShortRead(2, 100);  // the second file's first read
+  EXPECT_EQ(FindIndexFile("d/", "T", "ASCII", "BY CITY").foundName, "T.XG1");
+}
+
+// The failures that end the run where they happen, with the report and
+// its place, or at once at an interrupt.
+TEST(FindIndexFile, FailuresThatStopTheRun) {
+  using testing::Call;
+  const testing::HostCodes& host = testing::kHostCodes;
+  struct Case {
+    const char* fault;  // what a wrong end would show
+    Call call;
+    int nth;
+    int code;
+    int status;
+    std::uint32_t place;  // 0: no report
+  } cases[] = {
+      {"a failed close of an index file passed over", Call::CloseHandle, 1, host.ioFailure,
+       kReadFault, 0x00030001},
+      {"memory running out taken for a file not judged", Call::OpenListedFile, 1, host.noMemory,
+       kOutOfMemory, 0x00010002},
+      {"descriptors running out taken for a file not judged", Call::OpenListedFile, 2,
+       host.noDescriptors, kTooManyOpenFiles, 0x00010003},
+      {"descriptors running out taken for a folder not listed", Call::OpenListing, 1,
+       host.noDescriptors, kTooManyOpenFiles, 0x00010003},
+      {"memory running out taken for a listing cut short", Call::NextListingEntry, 1, host.noMemory,
+       kOutOfMemory, 0x00010002},
+      {"a keyboard interrupt while the folder is listed", Call::InterruptArrived, 1, 0,
+       kInterruptStatus, 0},
+      {"a keyboard interrupt while an index file is read", Call::InterruptArrived, 4, 0,
+       kInterruptStatus, 0},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake, true);
+    fake.Fail(c.call, c.nth, c.code);
+    std::optional<int> status;
+    try {
+      FindIndexFile("d/", "T", "ASCII", "BY CITY");
+    } catch (const testing::RunEnded& ended) {
+      status = ended.status;
+    }
+    EXPECT_EQ(status, c.status) << c.fault;
+    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle),
+              c.place != 0 ? testing::Report(c.status, c.place) : "")
+        << c.fault;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// A system in memory for the tests: folders and files that exist only in
+// the test, listed in the order the test gives, and any primitive failing
+// at its nth call with a code the test names. The codes are the host
+// system's own (an errno, a Windows error), so that they pass through the
+// host's classification as the real ones do. The names, the text and the
+// standard files stay the host's.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace morlent::testing {
+
+// The host's codes for the failures the tests plant; none where the host
+// has no such code (no errno says that a file is held without sharing).
+struct HostCodes {
+  int fileNotFound;
+  int pathNotFound;
+  int accessDenied;
+  int ioFailure;   // on a read
+  int writeFault;  // on a write
+  int noMemory;
+  int noDescriptors;
+  int diskFull;
+  int networkGone;  // a share or mount that is no longer there
+  std::optional<int> sharingViolation;
+  std::optional<int> lockViolation;
+};
+extern const HostCodes kHostCodes;
+
+// The primitives a test can make fail.
+enum class Call {
+  OpenListing,
+  NextListingEntry,
+  LookAtListed,
+  OpenListedFile,
+  SizeIfRegularFile,
+  ReadSome,
+  CloseHandle,
+  CreateTextFile,
+  WriteSome,
+  InterruptArrived,  // "fails" by saying that a keyboard interrupt came in
+};
+
+// How a run ended under the fake: its exit throws this.
+struct RunEnded {
+  int status;
+};
+
+class FakeSystem {
+ public:
+  // The run calls through the fake until it is gone; it starts the run
+  // afresh (StartUp), with what standard output held written out first.
+  FakeSystem();
+  ~FakeSystem();
+  FakeSystem(const FakeSystem&) = delete;
+  FakeSystem& operator=(const FakeSystem&) = delete;
+
+  // A folder (a system path ending with a separator; "" is the current
+  // directory), empty.
+  void AddFolder(const std::string& dir);
+  // An entry of folder dir, listed after those added before it: a regular
+  // file holding bytes, or (regular false) a directory or a device. listed
+  // is what the listing tells of it.
+  void AddFile(const std::string& dir, const std::string& name, const std::string& bytes,
+               EntryKind listed = EntryKind::RegularFile);
+  void AddOther(const std::string& dir, const std::string& name,
+                EntryKind listed = EntryKind::NotRegularFile);
+  // Takes a file away once it was listed, as another program deletes it.
+  void Remove(const std::string& path);
+
+  // The nth call of call, counting from 1, fails with hostCode.
+  void Fail(Call call, int nth, int hostCode = 0);
+  // The nth read gives at most bytes.
+  void ShortRead(int nth, std::size_t bytes);
+
+  int Calls(Call call) const;
+  // A file's bytes, if it is there; what reached a handle the fake did not
+  // open (standard output, standard error).
+  std::optional<std::string> File(const std::string& path) const;
+  std::string WrittenTo(SystemHandle handle) const;
+  // Handles open now, listings included: none once a step has ended.
+  std::size_t OpenHandles() const;
+
+  struct Entry {
+    std::string name;
+    EntryKind listed;
+  };
+  struct Node {
+    bool regular = true;
+    std::string bytes;
+    std::uint64_t id = 0;
+  };
+  struct Open {
+    std::string path;  // of the file, or the folder listed
+    std::size_t next = 0;
+    bool listing = false;
+    bool writing = false;
+  };
+
+  // The fake's own state, for its primitives.
+  std::map<std::string, std::vector<Entry>> folders;
+  std::map<std::string, Node> nodes;  // by path
+  std::map<SystemHandle, Open> open;
+  std::map<SystemHandle, std::string> foreign;
+  std::map<Call, int> calls;
+  std::map<std::pair<Call, int>, int> failures;
+  std::map<int, std::size_t> shortReads;
+  SystemHandle nextHandle = SystemHandle{1} << 40;
+  std::uint64_t nextId = 1;
+  bool interrupted = false;
+};
+
+// The report of a stop, as written: "Runtime error ccc at hhhh:llll." CR LF.
+std::string Report(int code, std::uint32_t place);
+
+}  // namespace morlent::testing

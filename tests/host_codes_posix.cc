@@ -1,0 +1,21 @@
+#include <cerrno>
+
+#include "fake_system.h"
+
+namespace morlent::testing {
+
+const HostCodes kHostCodes = {
+    .fileNotFound = ENOENT,
+    .pathNotFound = ENOENT,
+    .accessDenied = EACCES,
+    .ioFailure = EIO,
+    .writeFault = EIO,
+    .noMemory = ENOMEM,
+    .noDescriptors = EMFILE,
+    .diskFull = ENOSPC,
+    .networkGone = ESTALE,
+    .sharingViolation = std::nullopt,
+    .lockViolation = std::nullopt,
+};
+
+}  // namespace morlent::testing
