@@ -2,7 +2,7 @@
 // prints them.
 #pragma once
 
-#include "platform/run.h"
+#include "platform/places.h"
 
 namespace morlent {
 

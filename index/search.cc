@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
+#include "platform/run.h"
 
 namespace morlent {
 

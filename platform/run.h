@@ -10,20 +10,11 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
-namespace morlent {
+#include "platform/places.h"
 
-// Where a strict step failed, printed as the place of a run-time error report
-// (high half, a colon, low half, in hexadecimal). The run's own steps are
-// named here; each layer above names the places of its own steps (high half
-// 2 for the front end, 3 for the index search) as Place values.
-enum class Place : std::uint32_t {
-  StandardOutputFlush = 0x00010001,
-  OutOfMemory = 0x00010002,       // memory ran out for the run, or in a quiet step
-  OutOfDescriptors = 0x00010003,  // descriptors ran out in a quiet step
-};
+namespace morlent {
 
 // Takes the standard files and the system's handlers over for the run
 // (System::takeOverHandlers), and stops the run with code 8 when memory runs
