@@ -37,7 +37,6 @@ class NameArea {
 
   static constexpr std::size_t kLast = kHeaderBlockSize;
   unsigned char At(std::size_t position) const { return bytes_[position - 1]; }
-  void Set(std::size_t position, unsigned char byte) { bytes_[position - 1] = byte; }
 
  private:
   std::array<unsigned char, kHeaderBlockSize> bytes_{};

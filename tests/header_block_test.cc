@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,12 +130,13 @@ TEST(JudgeHeaderBlock, FullBlockOfNonZeroBytesStaysInside) {
   EXPECT_EQ(JudgeHeaderBlock(block, "A", "A").verdict, Verdict::SortOrderAbsent);
 }
 
+// The area of a block of no fields with text at position at, zero bytes
+// elsewhere.
 NameArea AreaOf(std::string_view text, std::size_t at = 1) {
-  NameArea area;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    area.Set(at + i, static_cast<unsigned char>(text[i]));
-  }
-  return area;
+  std::array<unsigned char, kHeaderBlockSize> block{};
+  std::copy(text.begin(), text.end(),
+            block.begin() + static_cast<std::ptrdiff_t>(kFixedPartSize + at - 1));
+  return NameArea(block);
 }
 
 TEST(JudgeHeaderBlock, DoubleBytePagesWalkByCharacters) {
@@ -191,9 +194,11 @@ TEST(FindSortOrder, Positions) {
       {"no backtracking fault", AreaOf("AAB"), "AB", 1, 2048, 4},
       {"occurrence before from ignored", AreaOf("ABxAB"), "AB", 2, 2048, 6},
       {"empty name found at from", AreaOf("x"), "", 5, 2048, 5},
-      {"ends on the last position", AreaOf("ASCII", 2044), "ASCII", 1, 2048, 2049},
-      {"crosses the end", AreaOf("ASCI", 2045), "ASCII", 1, 2048, 0},
-      {"one character on the last position", AreaOf("Z", 2048), "Z", 1, 2048, 2049},
+      {"ends on the last position", AreaOf("xxASCII"), "ASCII", 1, 7, 8},
+      {"crosses the end", AreaOf("xxASCII"), "ASCII", 1, 6, 0},
+      {"one character on the last position", AreaOf("xZ"), "Z", 1, 2, 3},
+      {"the block's last byte not reached", AreaOf("ASCII", 1841), "ASCII", 1, 2048, 1846},
+      {"read past the area", AreaOf("A", 1845), "AB", 1, 5000, 0},
       {"absent", AreaOf("ASCI"), "ASCII", 1, 2048, 0},
       {"from past to", AreaOf("AB"), "AB", 10, 5, 0},
   };
