@@ -1,8 +1,21 @@
 #include "front/help_text.h"
 
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+
 namespace morlent {
 
-const std::string_view kHelpText =
+namespace {
+
+constexpr std::size_t kPagesIndent = 14;  // under the option's text
+constexpr std::size_t kLineWidth = 79;
+
+// The help text up to the list of code pages, and from the line after it.
+constexpr std::string_view kBeforePages =
     "Usage: morlent [--explain] [--codepage=N] [--] TABLE SORTORDER LABEL\n"
     "               [OUTPUTFILE]\n"
     "       morlent --help | -h" MORLENT_HELP_SWITCHES
@@ -32,10 +45,9 @@ const std::string_view kHelpText =
     "Without it, the line goes to standard output.\n"
     "\n"
     "--explain     also tell, on standard error, what became of each file listed\n"
-    "--codepage=N  compare in code page N, the one the table was written in:\n"
-    "              DOS 437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862,\n"
-    "              863, 864, 865, 866, 869, or Windows 874, 932, 936, 949,\n"
-    "              950, 1250 to 1258. A letter N lacks matches nothing.\n"
+    "--codepage=N  compare in code page N, the one the table was written in:\n";
+
+constexpr std::string_view kAfterPages =
     "              Without the option: " MORLENT_DEFAULT_CODE_PAGE
     ".\n"
     "\n"
@@ -47,6 +59,63 @@ const std::string_view kHelpText =
     "failed, or of an answer left unknown (a table folder that cannot be listed\n"
     "to its end, an index file that cannot be read), after a report such as\n"
     "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
+
+// The pages the program carries, DOS's OEM pages (all below 874) and then
+// Windows' ones, a run of three or more numbers written as "a to b",
+// wrapped under the option's text.
+std::string PageLines() {
+  std::vector<std::string> words{"DOS"};
+  std::span<const CodePageTable> pages = KnownCodePages();
+  for (std::size_t at = 0; at < pages.size();) {
+    std::size_t end = at + 1;
+    while (end < pages.size() && pages[end].number == pages[end - 1].number + 1) {
+      ++end;
+    }
+    if (at > 0 && pages[at - 1].number < 874 && pages[at].number >= 874) {
+      words.back() += ",";
+      words.insert(words.end(), {"or", "Windows"});
+    } else if (at > 0) {
+      words.back() += ",";
+    }
+    if (end - at >= 3) {
+      words.insert(words.end(),
+                   {std::to_string(pages[at].number), "to", std::to_string(pages[end - 1].number)});
+      at = end;
+    } else {
+      words.push_back(std::to_string(pages[at++].number));
+    }
+  }
+  words.back() += ".";
+  for (const char* word : {"A", "letter", "N", "lacks", "matches", "nothing."}) {
+    words.emplace_back(word);
+  }
+  std::string lines;
+  std::size_t column = 0;
+  for (const std::string& word : words) {
+    if (column > 0 && column + 1 + word.size() > kLineWidth) {
+      lines += "\n";
+      column = 0;
+    }
+    if (column == 0) {
+      lines.append(kPagesIndent, ' ');
+      column = kPagesIndent;
+    } else {
+      lines += ' ';
+      ++column;
+    }
+    lines += word;
+    column += word.size();
+  }
+  return lines + "\n";
+}
+
+}  // namespace
+
+const std::string& HelpText() {
+  static const std::string text =
+      std::string(kBeforePages) + PageLines() + std::string(kAfterPages);
+  return text;
+}
 
 std::string VersionText() { return "morlent " MORLENT_VERSION "\n"; }
 

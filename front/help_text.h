@@ -6,7 +6,8 @@
 
 namespace morlent {
 
-extern const std::string_view kHelpText;  // lines end with LF
+// The text of --help; lines end with LF.
+const std::string& HelpText();
 std::string VersionText();
 
 }  // namespace morlent

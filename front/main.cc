@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
       PrintUsageLine();
       EndRun(0);
     case Action::Help:
-      PrintInformation(kHelpText);
+      PrintInformation(HelpText());
       EndRun(0);
     case Action::Version:
       PrintInformation(VersionText());

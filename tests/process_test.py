@@ -1626,7 +1626,7 @@ class Information(unittest.TestCase):
         # The help text names every code page the program knows.
         pages = set()
         listed = help_text.stdout.split(b"--codepage=N  ")[1].split(b"Without")[0]
-        for first, last in re.findall(rb"(\d{3,4})(?: to (\d{4}))?", listed):
+        for first, last in re.findall(rb"(\d{3,4})(?: to (\d{3,4}))?", listed):
             pages.update(range(int(first), int(last or first) + 1))
         self.assertEqual(sorted(pages), [int(p) for p in KNOWN_PAGES.split(b", ")])
 

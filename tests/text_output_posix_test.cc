@@ -33,11 +33,11 @@ std::string RoundTrip(int fd, int in, std::string_view text) {
 
 TEST(TextOutput, TextOfManyBuffersArrivesWhole) {
   // The help text spans many 128-byte buffers and lines.
-  ASSERT_GT(kHelpText.size(), 4 * kTextBufferSize);
+  ASSERT_GT(HelpText().size(), 4 * kTextBufferSize);
 
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  EXPECT_EQ(RoundTrip(pipeFds[1], pipeFds[0], kHelpText), kHelpText) << "through a pipe";
+  EXPECT_EQ(RoundTrip(pipeFds[1], pipeFds[0], HelpText()), HelpText()) << "through a pipe";
 
   // A character device is written at every line end instead.
   int controller = -1, device = -1;
@@ -46,7 +46,7 @@ TEST(TextOutput, TextOfManyBuffersArrivesWhole) {
   ASSERT_EQ(tcgetattr(device, &raw), 0);
   cfmakeraw(&raw);  // no LF to CR LF on the way
   ASSERT_EQ(tcsetattr(device, TCSANOW, &raw), 0);
-  EXPECT_EQ(RoundTrip(device, controller, kHelpText), kHelpText) << "through a terminal";
+  EXPECT_EQ(RoundTrip(device, controller, HelpText()), HelpText()) << "through a terminal";
 }
 
 // What has arrived at in within a moment, without waiting for more.
