@@ -1,5 +1,5 @@
-"""Windows as its administrators run it: cmd.exe, its error levels, the start-
-up, the devices and names of Windows.
+"""Windows as its administrators run it: cmd.exe, its error levels, the
+start-up, the devices and names of Windows.
 """
 
 import os
