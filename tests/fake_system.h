@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -118,5 +119,26 @@ class FakeSystem {
 
 // The report of a stop, as written: "Runtime error ccc at hhhh:llll." CR LF.
 std::string Report(int code, std::uint32_t place);
+
+// The status step ended the run with, if it did.
+template <class Step>
+std::optional<int> EndOf(Step step) {
+  try {
+    step();
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  }
+  return std::nullopt;
+}
+
+// A failure planted to stop the run, and the end it must give.
+struct PlantedStop {
+  const char* fault;  // what a wrong end would show
+  Call call;
+  int nth;
+  int code;
+  int status;
+  std::uint32_t place;  // of the report; 0: none
+};
 
 }  // namespace morlent::testing

@@ -16,17 +16,7 @@ namespace {
 
 using testing::Call;
 
-// The status a step ended the run with, if it did; what reached standard
-// output is the report's.
-template <class Step>
-std::optional<int> EndOf(Step step) {
-  try {
-    step();
-  } catch (const testing::RunEnded& ended) {
-    return ended.status;
-  }
-  return std::nullopt;
-}
+using testing::EndOf;
 
 TEST(WriteResult, EveryStepIsStrict) {
   const testing::HostCodes& host = testing::kHostCodes;
@@ -101,14 +91,7 @@ TEST(RefuseTableFileAsResult, TheTablesFilesByWhatIsThere) {
 // stops with the place of the reason.
 TEST(LookUp, AnUnknownAnswerStopsTheRun) {
   const testing::HostCodes& host = testing::kHostCodes;
-  struct Case {
-    const char* fault;  // what a wrong end would show
-    Call call;
-    int nth;
-    int code;
-    int status;
-    std::uint32_t place;
-  } cases[] = {
+  const testing::PlantedStop cases[] = {
       {"a folder not listed answered as none", Call::OpenListing, 1, host.ioFailure, kReadFault,
        0x00030004},
       {"a listing cut short answered as none", Call::NextListingEntry, 1, host.ioFailure,
@@ -116,7 +99,7 @@ TEST(LookUp, AnUnknownAnswerStopsTheRun) {
       {"an index file not judged answered as none", Call::OpenListedFile, 1, host.accessDenied,
        kAccessDenied, 0x00030002},
   };
-  for (const Case& c : cases) {
+  for (const testing::PlantedStop& c : cases) {
     testing::FakeSystem fake;
     fake.AddFile("d/", "T.db", "");
     fake.AddFile("d/", "T.XG0", std::string(2048, 'x'));

@@ -46,13 +46,7 @@ TEST(EndRun, EveryEnd) {
       fake.Fail(Call::WriteSome, 2, writeFault);
     }
     ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
-    std::optional<int> status;
-    try {
-      EndRun(0);
-    } catch (const testing::RunEnded& ended) {
-      status = ended.status;
-    }
-    EXPECT_EQ(status, c.status) << c.fault;
+    EXPECT_EQ(testing::EndOf([] { EndRun(0); }), c.status) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.output) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardError().handle), c.error) << c.fault;
   }
@@ -62,13 +56,7 @@ TEST(CheckInterrupt, EndsTheRunAtOnceWithoutWritingToAPipe) {
   testing::FakeSystem fake;
   fake.Fail(Call::InterruptArrived, 1);
   ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
-  std::optional<int> status;
-  try {
-    CheckInterrupt();
-  } catch (const testing::RunEnded& ended) {
-    status = ended.status;
-  }
-  EXPECT_EQ(status, kInterruptStatus);
+  EXPECT_EQ(testing::EndOf([] { CheckInterrupt(); }), kInterruptStatus);
   EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "");
 }
 

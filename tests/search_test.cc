@@ -241,14 +241,7 @@ TEST(FindIndexFile, AReadInPiecesIsReadWhole) {
 TEST(FindIndexFile, FailuresThatStopTheRun) {
   using testing::Call;
   const testing::HostCodes& host = testing::kHostCodes;
-  struct Case {
-    const char* fault;  // what a wrong end would show
-    Call call;
-    int nth;
-    int code;
-    int status;
-    std::uint32_t place;  // 0: no report
-  } cases[] = {
+  const testing::PlantedStop cases[] = {
       {"a failed close of an index file passed over", Call::CloseHandle, 1, host.ioFailure,
        kReadFault, 0x00030001},
       {"memory running out taken for a file not judged", Call::OpenListedFile, 1, host.noMemory,
@@ -264,17 +257,12 @@ TEST(FindIndexFile, FailuresThatStopTheRun) {
       {"a keyboard interrupt while an index file is read", Call::InterruptArrived, 4, 0,
        kInterruptStatus, 0},
   };
-  for (const Case& c : cases) {
+  for (const testing::PlantedStop& c : cases) {
     testing::FakeSystem fake;
     AddTable(fake, true);
     fake.Fail(c.call, c.nth, c.code);
-    std::optional<int> status;
-    try {
-      FindIndexFile("d/", "T", "ASCII", "BY CITY");
-    } catch (const testing::RunEnded& ended) {
-      status = ended.status;
-    }
-    EXPECT_EQ(status, c.status) << c.fault;
+    EXPECT_EQ(testing::EndOf([] { FindIndexFile("d/", "T", "ASCII", "BY CITY"); }), c.status)
+        << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardOutput().handle),
               c.place != 0 ? testing::Report(c.status, c.place) : "")
         << c.fault;
