@@ -213,6 +213,9 @@ class Callers(ProcessTest):
             ("another table's index file", "My Data/CUST.XG1", 5),
             ("nothing: a new file", "Out Dir/new.txt", 0),
             ("nothing: a file of another table's name", "Data/CUSTOMER.XG1", 0),
+            # Its folder cannot be seen: no folder of the table, so the
+            # create's own failure is the answer.
+            ("nothing: an index file's name in a folder not there", "No Dir/CUST.XG7", 3),
         ] + ([] if WINDOWS else [
             ("the table file through a link", "Out Dir/to-db.txt", 5),
             ("the table file through a chain of links", "Out Dir/chain.txt", 5),
@@ -225,7 +228,8 @@ class Callers(ProcessTest):
                 result = run(["Data/CUST", "ascii", "By City", out], cwd=self.tmp)
                 self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                 if status:
-                    self.assertEqual(result.stdout, b"Runtime error 005 at 0002:0002.\r\n")
+                    self.assertEqual(result.stdout,
+                                     b"Runtime error %03d at 0002:0002.\r\n" % status)
                 else:
                     self.assertEqual(self.result_file(out), b".XG1\r\n")
                 self.assertEqual(contents(), before)
