@@ -164,6 +164,14 @@ TEST(JudgeHeaderBlock, DoubleBytePagesWalkByCharacters) {
        fullWidth.substr(0, 24), Verdict::MatchedForward},
       {"single bytes still fold", 0, Strings({"T", "ascii", "by \xb1"}), "ASCII", "BY \xb1",
        Verdict::MatchedForward},
+      // A lead byte pairs with whatever byte follows it but the zero that
+      // ends the string: at the label's last place it is kept whole or cut.
+      {"a lead byte that ends its string taken for half a pair", 0,
+       Strings({"T", "ASCII", std::string(24, 'A') + "\x81"}), "ASCII",
+       std::string(24, 'A') + "\x81", Verdict::MatchedForward},
+      {"a lead byte and the byte 1 taken for two characters", 0,
+       Strings({"T", "ASCII", std::string(24, 'A') + "\x81\x01"}), "ASCII", std::string(24, 'A'),
+       Verdict::MatchedForward},
   };
   LeadBytes leads = FindCodePage(932)->leadBytes;
   for (const JudgeCase& c : cases) {
