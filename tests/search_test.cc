@@ -236,6 +236,31 @@ TEST(FindIndexFile, AReadInPiecesIsReadWhole) {
   EXPECT_EQ(FindIndexFile("d/", "T", "ASCII", "BY CITY").foundName, "T.XG1");
 }
 
+// The trace tells of every regular file of the table, asking the system
+// what an entry is where the listing did not say; an entry it cannot ask
+// about is none, unless memory ran out.
+TEST(FindIndexFile, TheTraceAsksWhatAnEntryIs) {
+  std::vector<std::string> seen;
+  SearchTrace trace = [&](const SearchStep& step) { seen.emplace_back(step.name); };
+  {
+    testing::FakeSystem fake;
+    fake.AddFile("d/", "T.db", "", EntryKind::Unknown);
+    fake.AddOther("d/", "T.dir", EntryKind::Unknown);
+    fake.AddFile("d/", "T.txt", "", EntryKind::Unknown);
+    fake.AddFile("d/", "T.XG1", Block("By City"));
+    fake.Fail(testing::Call::LookAtListed, 3, testing::kHostCodes.ioFailure);
+    EXPECT_EQ(FindIndexFile("d/", "T", "ASCII", "BY CITY", kBytesAsTyped, trace).foundName,
+              "T.XG1");
+    EXPECT_EQ(seen, (std::vector<std::string>{"T.db", "T.XG1"}));
+  }
+  testing::FakeSystem shortOfMemory;
+  shortOfMemory.AddFile("d/", "T.db", "", EntryKind::Unknown);
+  shortOfMemory.Fail(testing::Call::LookAtListed, 1, testing::kHostCodes.noMemory);
+  EXPECT_EQ(
+      testing::EndOf([&] { FindIndexFile("d/", "T", "ASCII", "BY CITY", kBytesAsTyped, trace); }),
+      kOutOfMemory);
+}
+
 // The failures that end the run where they happen, with the report and
 // its place, or at once at an interrupt.
 TEST(FindIndexFile, FailuresThatStopTheRun) {

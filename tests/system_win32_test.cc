@@ -4,8 +4,30 @@
 
 #include <string>
 
+#include "platform/code_page.h"
+
 namespace morlent {
 namespace {
+
+TEST(SameNameCharacter, AsTheFileSystemFoldsNames) {
+  struct Case {
+    const char* fault;  // what a wrong answer would show
+    char32_t a, b;
+    bool same;
+  } cases[] = {
+      {"ASCII letter case kept", U'a', U'A', true},
+      {"a letter's case kept beyond ASCII", U'\u00e9', U'\u00c9', true},
+      {"two letters taken for one", U'\u00e9', U'\u00e8', false},
+      {"a character beyond the first plane taken for its low bits", U'\U0001D400', U'\uD400',
+       false},
+      {"the same the other way", U'\uD400', U'\U0001D400', false},
+      {"a character beyond the first plane not itself", U'\U0001D400', U'\U0001D400', true},
+      {"a byte kept apart taken for the letter", kKeptByteBase + 0xE9, U'\u00e9', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameNameCharacter(c.a, c.b), c.same) << c.fault;
+  }
+}
 
 TEST(WidePath, LongPathsTakeThePrefix) {
   std::string deep = "C:\\" + std::string(300, 'd') + "\\CUST.XG1";
