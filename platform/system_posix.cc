@@ -117,7 +117,7 @@ bool ReopenIfClosed(int fd) {
 constexpr std::size_t kListingPiece = std::size_t{32} * 1024;
 
 struct FolderListing {
-  int fd = -1;
+  int fd = -1;          // the folder, set once it is open
   std::size_t at = 0;   // the next record in piece
   std::size_t end = 0;  // of the records read
   alignas(dirent64) char piece[kListingPiece];
