@@ -15,8 +15,8 @@ void Keep(int& pending, int code) {
   }
 }
 
-// Reads until block is full or the file ends; fewer bytes than asked leave
-// kShortRead pending.
+// Reads until block is full or the file ends: fewer bytes when the file
+// shrank since its size was asked.
 std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pending) {
   std::size_t got = 0;
   while (got < block.size()) {
@@ -31,9 +31,6 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
       break;
     }
     got += n;
-  }
-  if (got < block.size()) {
-    pending = kShortRead;
   }
   return got;
 }
@@ -66,7 +63,7 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   }
   read.closeFailure = TheSystem().closeHandle(handle, Direction::Reading);
   CheckInterrupt();
-  if (pending != 0 && pending != kShortRead) {
+  if (pending != 0) {
     read.outcome = BlockRead::CannotRead;
     read.failure = pending;
   } else if (size) {

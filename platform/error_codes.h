@@ -20,7 +20,6 @@ inline constexpr int kLockViolation = 33;     // another program has locked the 
 inline constexpr int kBadNetworkPath = 53;    // a share or host that cannot be reached
 inline constexpr int kNetworkError = 59;      // the network failed during the call
 inline constexpr int kNetworkNameGone = 64;   // a share or mount that is no longer there
-inline constexpr int kShortRead = 100;        // a byte file gave fewer bytes than asked
 inline constexpr int kDiskWriteError = 101;   // the disk took fewer bytes than asked
 inline constexpr int kTimedOut = 121;         // a remote file system did not answer in time
 inline constexpr int kInvalidName = 123;      // a name no file can have (Windows passes it on)

@@ -41,6 +41,7 @@ TEST(SplitCommandLine, WindowsArgumentRules) {
       {"prog \t \t", {}},
       {"\"C:\\Program Files\\m.exe\" --help", {"--help"}},  // the name as the tail takes it
       {"prog\tT\ts", {"T", "s"}},
+      {"prog a\\ b", {"a\\", "b"}},  // a backslash before a blank: the blank still separates
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;

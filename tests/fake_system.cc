@@ -102,6 +102,10 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
   if (std::optional<int> code = Planted(Call::WriteSome)) {
     return Classified(*code, Direction::Writing);
   }
+  if (auto limit = current->shortWrites.find(current->calls[Call::WriteSome]);
+      limit != current->shortWrites.end()) {
+    text = text.substr(0, limit->second);
+  }
   auto opened = current->open.find(handle);
   if (opened == current->open.end()) {
     current->foreign[handle] += text;
@@ -112,8 +116,13 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
   return 0;
 }
 
-std::optional<int> WriteToConsole(SystemHandle /*handle*/, std::string_view /*utf8*/) {
-  return std::nullopt;
+std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
+  auto console = current->consoles.find(handle);
+  if (console == current->consoles.end()) {
+    return std::nullopt;
+  }
+  console->second += utf8;
+  return 0;
 }
 
 int CloseHandle(SystemHandle& handle, Direction direction) {
@@ -326,6 +335,10 @@ void FakeSystem::Fail(Call call, int nth, int hostCode) { failures[{call, nth}] 
 
 void FakeSystem::ShortRead(int nth, std::size_t bytes) { shortReads[nth] = bytes; }
 
+void FakeSystem::ShortWrite(int nth, std::size_t bytes) { shortWrites[nth] = bytes; }
+
+void FakeSystem::MakeConsole(SystemHandle handle) { consoles[handle]; }
+
 int FakeSystem::Calls(Call call) const {
   auto found = calls.find(call);
   return found == calls.end() ? 0 : found->second;
@@ -342,6 +355,11 @@ std::optional<std::string> FakeSystem::File(const std::string& path) const {
 std::string FakeSystem::WrittenTo(SystemHandle handle) const {
   auto found = foreign.find(handle);
   return found == foreign.end() ? std::string() : found->second;
+}
+
+std::string FakeSystem::ShownOn(SystemHandle console) const {
+  auto found = consoles.find(console);
+  return found == consoles.end() ? std::string() : found->second;
 }
 
 std::size_t FakeSystem::OpenHandles() const { return open.size(); }

@@ -77,14 +77,18 @@ class FakeSystem {
 
   // The nth call of call, counting from 1, fails with hostCode.
   void Fail(Call call, int nth, int hostCode = 0);
-  // The nth read gives at most bytes.
+  // The nth read gives at most bytes; the nth write takes at most bytes.
   void ShortRead(int nth, std::size_t bytes);
+  void ShortWrite(int nth, std::size_t bytes);
+  // Makes handle a console, which takes text for people as it is.
+  void MakeConsole(SystemHandle handle);
 
   int Calls(Call call) const;
   // A file's bytes, if it is there; what reached a handle the fake did not
   // open (standard output, standard error).
   std::optional<std::string> File(const std::string& path) const;
   std::string WrittenTo(SystemHandle handle) const;
+  std::string ShownOn(SystemHandle console) const;
   // Handles open now, listings included: none once a step has ended.
   std::size_t OpenHandles() const;
 
@@ -112,6 +116,8 @@ class FakeSystem {
   std::map<Call, int> calls;
   std::map<std::pair<Call, int>, int> failures;
   std::map<int, std::size_t> shortReads;
+  std::map<int, std::size_t> shortWrites;
+  std::map<SystemHandle, std::string> consoles;
   SystemHandle nextHandle = SystemHandle{1} << 40;
   std::uint64_t nextId = 1;
   bool interrupted = false;

@@ -190,6 +190,41 @@ TEST(JudgeHeaderBlock, DoubleBytePagesWalkByCharacters) {
                    .Matched());
 }
 
+TEST(UpperCaseHeaderText, OnlyLettersThatStandForThemselves) {
+  LeadBytes sjis = FindCodePage(932)->leadBytes;
+  struct Case {
+    const char* fault;  // what a wrong answer would show
+    std::string text;
+    LeadBytes leads;
+    std::string want;
+  } cases[] = {
+      {"a letter left lower case", ".xg1", nullptr, ".XG1"},
+      {"a byte of a single-byte page taken for a lead byte",
+       ".x\x83"
+       "a",
+       nullptr,
+       ".X\x83"
+       "A"},
+      {"a trail byte folded",
+       ".x\x83"
+       "a",
+       sjis,
+       ".X\x83"
+       "a"},
+      {"a letter after a pair left lower case",
+       ".\x83"
+       "ag",
+       sjis,
+       ".\x83"
+       "aG"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    UpperCaseHeaderText(text, c.leads);
+    EXPECT_EQ(text, c.want) << c.fault;
+  }
+}
+
 TEST(FindSortOrder, Positions) {
   struct Case {
     const char* fault;

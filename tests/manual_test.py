@@ -14,7 +14,7 @@ from windows_manual import windows_page  # noqa: E402
 
 # Codes of the table that never end a run: the end of a listing, a short
 # read of a candidate (judged too short).
-NO_STATUS = {"kNoMoreFiles", "kShortRead"}
+NO_STATUS = {"kNoMoreFiles"}
 
 
 def source(*path):

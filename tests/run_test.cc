@@ -27,14 +27,18 @@ TEST(EndRun, EveryEnd) {
   struct Case {
     const char* fault;  // what a wrong end would show
     int failingWrite;   // 0: none; -1: every one
+    std::size_t taken;  // by the first write, when it takes part of the text
     int status;
     const char* output;
     const char* error;
   } cases[] = {
-      {"the line held back", 0, 0, "line\r\n", ""},
-      {"a failed write of standard output passed over", 1, kWriteFault,
+      {"the line held back", 0, 99, 0, "line\r\n", ""},
+      {"the rest of a write that took part lost", 0, 2, 0, "line\r\n", ""},
+      {"a write that took nothing taken for one that took all", 0, 0, kDiskWriteError,
+       "Runtime error 101 at 0001:0001.\r\n", ""},
+      {"a failed write of standard output passed over", 1, 99, kWriteFault,
        "Runtime error 160 at 0001:0001.\r\n", ""},
-      {"the report lost with standard output", -1, kWriteFault, "",
+      {"the report lost with standard output", -1, 99, kWriteFault, "",
        "Runtime error 160 at 0001:0001.\r\n"},
   };
   for (const Case& c : cases) {
@@ -45,6 +49,7 @@ TEST(EndRun, EveryEnd) {
       fake.Fail(Call::WriteSome, 1, writeFault);
       fake.Fail(Call::WriteSome, 2, writeFault);
     }
+    fake.ShortWrite(1, c.taken);
     ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
     EXPECT_EQ(testing::EndOf([] { EndRun(0); }), c.status) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.output) << c.fault;
@@ -58,6 +63,16 @@ TEST(CheckInterrupt, EndsTheRunAtOnceWithoutWritingToAPipe) {
   ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
   EXPECT_EQ(testing::EndOf([] { CheckInterrupt(); }), kInterruptStatus);
   EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "");
+}
+
+// Text for people goes to a console as it is, whatever the page; elsewhere
+// it is written in the page.
+TEST(WriteForPeople, AConsoleTakesTheTextAsItIs) {
+  testing::FakeSystem fake;
+  fake.MakeConsole(StandardError().handle);
+  EXPECT_EQ(WriteForPeople(StandardError(), "Caf\xc3\xa9\n", 850), 0);
+  EXPECT_EQ(fake.ShownOn(StandardError().handle), "Caf\xc3\xa9\n");
+  EXPECT_EQ(fake.WrittenTo(StandardError().handle), "");
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TEST(WidePath, LongPathsTakeThePrefix) {
   std::wstring wide = WidePath(deep);
   EXPECT_TRUE(wide.starts_with(L"\\\\?\\C:\\ddd")) << Utf8FromWide(wide);
   EXPECT_EQ(WidePath("CUST.XG1"), L"CUST.XG1");  // a short one is left as it is
+  // A long path in the device namespace keeps its form, no prefix added.
+  std::wstring device = WidePath("\\\\.\\" + std::string(300, 'd'));
+  EXPECT_TRUE(device.starts_with(L"\\\\.\\ddd")) << Utf8FromWide(device);
   EXPECT_EQ(WidePath("\xc3\xa9.XG1"), L"\u00e9.XG1");
 }
 
