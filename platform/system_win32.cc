@@ -272,7 +272,8 @@ int OpenListing(const std::string& folder, std::string_view tableName, SystemHan
 int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
   WIN32_FIND_DATAW found{};
   if (!FindNextFileW(AsHandle(listing), &found)) {
-    return GetLastError() == ERROR_NO_MORE_FILES ? kNoMoreFiles : LastErrorCode(Direction::Reading);
+    // The end of the listing, ERROR_NO_MORE_FILES, is the DOS code itself.
+    return LastErrorCode(Direction::Reading);
   }
   TakeEntry(found, entry);
   return 0;

@@ -232,6 +232,16 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"./-t", "s", "L"}, "lookup [./] [-t] [S] [L] []"},
       {{"-", "s", "L"}, "lookup [] [-] [S] [L] []"},  // a dash and no letter is no option
       {{"-1", "s", "L"}, "lookup [] [-1] [S] [L] []"},
+      // A dash and any letter is an option's shape, the first and last of
+      // either case too; a dash and a byte after "z" or "Z" is none.
+      {{"-A", "s", "L"}, "bad option: morlent: unknown option \"-A\"; see morlent --help"},
+      {{"-Z", "s", "L"}, "bad option: morlent: unknown option \"-Z\"; see morlent --help"},
+      {{"-a", "s", "L"}, "bad option: morlent: unknown option \"-a\"; see morlent --help"},
+      {{"-z", "s", "L"}, "bad option: morlent: unknown option \"-z\"; see morlent --help"},
+      {{"-@", "s", "L"}, "lookup [] [-@] [S] [L] []"},
+      {{"-[", "s", "L"}, "lookup [] [-[] [S] [L] []"},
+      {{"-`", "s", "L"}, "lookup [] [-`] [S] [L] []"},
+      {{"-{", "s", "L"}, "lookup [] [-{] [S] [L] []"},
       // After the third item a known option is that option, in any order.
       {{"CUST", "ascii", "L", "r.txt", "--explain"},
        "lookup explain [] [CUST] [ASCII] [L] [r.txt]"},

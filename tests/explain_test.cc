@@ -36,6 +36,8 @@ TEST(DescribeTypedText, SaysWhyTypedTextCannotMatch) {
       // A UTF-8 script asking for a label written on DOS: the one hint.
       {Args("ASCII", "CAF\xc3\xa9"), kBytesAsTyped, true, true, {kNote}},
       {Args("\xe9", "L"), kBytesAsTyped, true, true, {kNote}},
+      {Args("ASCII", "L\x80"), kBytesAsTyped, true, true, {kNote}},  // the first above 127
+      {Args("ASCII", "L\x7f"), kBytesAsTyped, true, true, {}},
       // With a code page named, letters beyond ASCII are no question.
       {Args("ASCII", "CAF\xc3\xa9"), CharSet{.codePage = 850}, true, true, {}},
       {Args("ASCII", "CAF\xe2\x82\xac"),
