@@ -18,6 +18,9 @@ TEST(EncodeForHeader, TypedTextInEachCodePage) {
       // Western European, DOS and Windows.
       {437, "Caf\u00e9", "Caf\x82"},
       {850, "Caf\u00e9", "Caf\x82"},
+      {850, "A\u00a0B",
+       "A\xff"
+       "B"},  // the page's last byte, a byte of its own
       {1252, "Caf\u00e9", "Caf\xe9"},
       {437, "Stra\u00dfe",
        "Stra\xe1"

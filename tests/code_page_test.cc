@@ -25,6 +25,9 @@ TEST(NextUtf8, RejectsWhatIsNoUtf8) {
   std::size_t at = 0;
   EXPECT_EQ(NextUtf8("\xf0\x9f\x98\x80", at), U'\U0001F600');
   EXPECT_EQ(at, 4U);
+  at = 0;
+  EXPECT_EQ(NextUtf8("\xf4\x8f\xbf\xbf", at), U'\U0010FFFF');  // the last, led by F4
+  EXPECT_EQ(at, 4U);
 }
 
 TEST(KnownCodePages, TheListNamedToUsers) {

@@ -74,6 +74,9 @@ bool InterruptArrived() {
 void ExitProcessNow(int status) { throw RunEnded{status}; }
 
 FileKind KindOfFile(SystemHandle handle) {
+  if (auto kind = current->kinds.find(handle); kind != current->kinds.end()) {
+    return kind->second;
+  }
   return current->open.contains(handle) ? FileKind::DiskFile : FileKind::Other;
 }
 
@@ -338,6 +341,8 @@ void FakeSystem::ShortRead(int nth, std::size_t bytes) { shortReads[nth] = bytes
 void FakeSystem::ShortWrite(int nth, std::size_t bytes) { shortWrites[nth] = bytes; }
 
 void FakeSystem::MakeConsole(SystemHandle handle) { consoles[handle]; }
+
+void FakeSystem::MakeDiskFile(SystemHandle handle) { kinds[handle] = FileKind::DiskFile; }
 
 int FakeSystem::Calls(Call call) const {
   auto found = calls.find(call);

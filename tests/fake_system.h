@@ -80,8 +80,10 @@ class FakeSystem {
   // The nth read gives at most bytes; the nth write takes at most bytes.
   void ShortRead(int nth, std::size_t bytes);
   void ShortWrite(int nth, std::size_t bytes);
-  // Makes handle a console, which takes text for people as it is.
+  // Makes handle a console, which takes text for people as it is, or a
+  // disk file (a handle the fake did not open is a pipe).
   void MakeConsole(SystemHandle handle);
+  void MakeDiskFile(SystemHandle handle);
 
   int Calls(Call call) const;
   // A file's bytes, if it is there; what reached a handle the fake did not
@@ -118,6 +120,7 @@ class FakeSystem {
   std::map<int, std::size_t> shortReads;
   std::map<int, std::size_t> shortWrites;
   std::map<SystemHandle, std::string> consoles;
+  std::map<SystemHandle, FileKind> kinds;
   SystemHandle nextHandle = SystemHandle{1} << 40;
   std::uint64_t nextId = 1;
   bool interrupted = false;

@@ -200,7 +200,9 @@ class OnlyWhatItShould(ProcessTest):
         write(self.path("CUST.XG1"), self.MATCH)
         for call, errno_name, status in (("openat", "EIO", 161), ("openat", "ESTALE", 64),
                                          ("openat", "ENOTCONN", 64), ("read", "EIO", 161),
-                                         ("read", "ESTALE", 64), ("read", "ENOTCONN", 64)):
+                                         ("read", "ESTALE", 64), ("read", "ENOTCONN", 64),
+                                         # the look at the open file's size
+                                         ("fstat,newfstatat", "EIO", 161)):
             with self.subTest(call, errno=errno_name):
                 result = self.traced(["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
                                 "-o", "/dev/null", "-P", "CUST.XG1", "-e",

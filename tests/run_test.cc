@@ -65,6 +65,17 @@ TEST(CheckInterrupt, EndsTheRunAtOnceWithoutWritingToAPipe) {
   EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "");
 }
 
+// A disk file never waits for a reader: what it holds is written first,
+// were it one byte.
+TEST(CheckInterrupt, WritesWhatADiskFileHolds) {
+  testing::FakeSystem fake;
+  fake.MakeDiskFile(StandardOutput().handle);
+  fake.Fail(Call::InterruptArrived, 1);
+  ASSERT_EQ(WriteText(StandardOutput(), "x"), 0);
+  EXPECT_EQ(testing::EndOf([] { CheckInterrupt(); }), kInterruptStatus);
+  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "x");
+}
+
 // Text for people goes to a console as it is, whatever the page; elsewhere
 // it is written in the page.
 TEST(WriteForPeople, AConsoleTakesTheTextAsItIs) {
