@@ -42,7 +42,7 @@ class OnlyWhatItShould(ProcessTest):
         os.symlink("real", self.path("CUST.XG5"))  # a link to a file: found
         log = self.path("log")
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-e", "trace=open,openat",
-                        "-o", log)
+                             "-o", log)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.result_file(), b".XG5\r\n")
         with open(log) as f:
@@ -89,7 +89,7 @@ class OnlyWhatItShould(ProcessTest):
     def test_interrupted_listing_goes_on(self):
         write(self.path("CUST.XG1"), self.MATCH)
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
-                        "-e", "inject=getdents64:error=EINTR:when=1")
+                             "-e", "inject=getdents64:error=EINTR:when=1")
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG1\r\n"))
 
     @serial
@@ -100,7 +100,7 @@ class OnlyWhatItShould(ProcessTest):
                            (["--version"], None)):
             with open(self.path("o"), "wb") as out:
                 result = self.traced(args, self.tmp, "-o", "/dev/null",
-                                "-e", "inject=write:signal=SIGINT:when=1", stdout=out)
+                                     "-e", "inject=write:signal=SIGINT:when=1", stdout=out)
             written = self.result_file("o")
             self.assertEqual(result.returncode, 255, args)
             if line is None:
@@ -175,8 +175,8 @@ class OnlyWhatItShould(ProcessTest):
                 ("ENOTCONN", "2+", 64, b"0003:0003", b"broke off")):
             with self.subTest(errno_name, when=when):
                 result = self.traced(["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
-                                "-o", "/dev/null", "-e",
-                                "inject=getdents64:error=%s:when=%s" % (errno_name, when))
+                                     "-o", "/dev/null", "-e",
+                                     "inject=getdents64:error=%s:when=%s" % (errno_name, when))
                 self.assertEqual((result.returncode, result.stdout),
                                  (status, b"Runtime error %03d at %s.\r\n" % (status, place)),
                                  result.stderr)
@@ -188,7 +188,7 @@ class OnlyWhatItShould(ProcessTest):
         # Listed to its end, the folder without a match answers, a read
         # interrupted once by a signal made again.
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
-                        "-e", "inject=getdents64:error=EINTR:when=2")
+                             "-e", "inject=getdents64:error=EINTR:when=2")
         self.assertEqual((result.returncode, self.result_file()), (0, b".X00\r\n"))
 
     @serial
@@ -205,8 +205,8 @@ class OnlyWhatItShould(ProcessTest):
                                          ("fstat,newfstatat", "EIO", 161)):
             with self.subTest(call, errno=errno_name):
                 result = self.traced(["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
-                                "-o", "/dev/null", "-P", "CUST.XG1", "-e",
-                                "inject=%s:error=%s" % (call, errno_name))
+                                     "-o", "/dev/null", "-P", "CUST.XG1", "-e",
+                                     "inject=%s:error=%s" % (call, errno_name))
                 self.assertEqual((result.returncode, result.stdout),
                                  (status, b"Runtime error %03d at 0003:0002.\r\n" % status),
                                  result.stderr)
@@ -218,7 +218,7 @@ class OnlyWhatItShould(ProcessTest):
         listed = [n for n in listing(self.tmp) if n.startswith("CUST.XG")]
         unreadable = listed[0]
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
-                        "-P", unreadable, "-e", "inject=read:error=EIO")
+                             "-P", unreadable, "-e", "inject=read:error=EIO")
         self.assertEqual((result.returncode, self.result_file()),
                          (0, listed[1][4:].encode() + b"\r\n"), result.stderr)
 
@@ -371,7 +371,7 @@ class ResultFileFaults(ProcessTest):
             # strace follows a descriptor to a path only if the path exists.
             write(os.path.join(self.tmp, "out.txt"), b"")
             result = self.traced(["CUST", "ascii", "By City", "out.txt"], self.tmp,
-                            "-o", "/dev/null", "-P", path, "-e", "inject=%s:error=EIO" % call)
+                                 "-o", "/dev/null", "-P", path, "-e", "inject=%s:error=EIO" % call)
             with self.subTest(path=path, call=call):
                 self.assertReport(result, code, place)
 
@@ -467,7 +467,7 @@ class TheRunsEnd(ProcessTest):
     def test_a_close_interrupted_by_a_signal_is_no_failure(self):
         # The descriptor is closed all the same; EINTR is no failed close.
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
-                        "-P", "CUST.XG1", "-e", "inject=close:error=EINTR")
+                             "-P", "CUST.XG1", "-e", "inject=close:error=EINTR")
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(os.path.join(self.tmp, "r"), "rb") as f:
             self.assertEqual(f.read(), b".XG1\r\n")
@@ -481,7 +481,7 @@ class TheRunsEnd(ProcessTest):
                        ["-e", "inject=write:signal=SIGINT:when=3"]):
             with open("/dev/full", "wb") as full, self.subTest(inject=inject):
                 result = self.traced(["CUST", "ascii", "By City"], self.tmp, "-o", "/dev/null",
-                                *inject, stdout=full)
+                                     *inject, stdout=full)
                 self.assertEqual((result.returncode, result.stderr),
                                  (101, b"Runtime error 101 at 0002:0003.\r\n"))
 
@@ -491,7 +491,7 @@ class TheRunsEnd(ProcessTest):
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, *inject)
         self.assertEqual(result.returncode, 255, "the signal came, and ends a run in front")
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, *inject,
-                        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_IGN))
+                             preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_IGN))
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(os.path.join(self.tmp, "r"), "rb") as f:
             self.assertEqual(f.read(), b".XG1\r\n")
@@ -503,9 +503,9 @@ class TheRunsEnd(ProcessTest):
         for fd in (0, 1, 2):
             with self.subTest(closed=fd):
                 result = self.traced(["--explain", "CUST", "ascii", "By City", "r"], self.tmp,
-                                "-o", self.log(), "-e", "trace=openat,open",
-                                preexec_fn=lambda: os.close(fd),
-                                stdout=subprocess.DEVNULL if fd != 1 else None)
+                                     "-o", self.log(), "-e", "trace=openat,open",
+                                     preexec_fn=lambda: os.close(fd),
+                                     stdout=subprocess.DEVNULL if fd != 1 else None)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 opened = calls_of(self.read_log(), "openat")
                 made = [int(ret) for args, ret in opened if int(ret) >= 0 and
@@ -520,7 +520,7 @@ class TheRunsEnd(ProcessTest):
         os.symlink("gone", os.path.join(self.tmp, "CUST.XG0"))
         os.symlink("CUST.XG2", os.path.join(self.tmp, "CUST.XG2"))
         result = self.traced(["--explain", "CUST", "ascii", "By Zip", "r"], self.tmp,
-                        "-o", self.log(), "-e", "trace=openat,newfstatat,statx")
+                             "-o", self.log(), "-e", "trace=openat,newfstatat,statx")
         self.assertEqual(result.returncode, 0, result.stderr)
         for name in (b"CUST.XG0", b"CUST.XG2"):
             self.assertIn(name + b": index file, passed over: not there\n", result.stderr)
