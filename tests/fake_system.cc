@@ -97,6 +97,9 @@ int CreateTextFile(const std::string& path, SystemHandle& handle) {
   }
   node->bytes.clear();
   handle = NewHandle({.path = path, .writing = true});
+  if (node->device) {
+    current->kinds[handle] = FileKind::CharacterDevice;
+  }
   return 0;
 }
 
@@ -130,6 +133,7 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
 
 int CloseHandle(SystemHandle& handle, Direction direction) {
   current->open.erase(handle);
+  current->kinds.erase(handle);
   handle = kNoHandle;
   std::optional<int> code = Planted(Call::CloseHandle);
   return code ? Classified(*code, direction) : 0;
@@ -324,12 +328,12 @@ void FakeSystem::AddFolder(const std::string& dir) { folders[dir]; }
 void FakeSystem::AddFile(const std::string& dir, const std::string& name, const std::string& bytes,
                          EntryKind listed) {
   folders[dir].push_back({name, listed});
-  nodes[dir + name] = {.regular = true, .bytes = bytes, .id = nextId++};
+  nodes[dir + name] = {.regular = true, .device = false, .bytes = bytes, .id = nextId++};
 }
 
 void FakeSystem::AddOther(const std::string& dir, const std::string& name, EntryKind listed) {
   folders[dir].push_back({name, listed});
-  nodes[dir + name] = {.regular = false, .bytes = {}, .id = nextId++};
+  nodes[dir + name] = {.regular = false, .device = false, .bytes = {}, .id = nextId++};
 }
 
 void FakeSystem::Remove(const std::string& path) { nodes.erase(path); }
@@ -343,6 +347,13 @@ void FakeSystem::ShortWrite(int nth, std::size_t bytes) { shortWrites[nth] = byt
 void FakeSystem::MakeConsole(SystemHandle handle) { consoles[handle]; }
 
 void FakeSystem::MakeDiskFile(SystemHandle handle) { kinds[handle] = FileKind::DiskFile; }
+
+void FakeSystem::MakeDevice(SystemHandle handle) { kinds[handle] = FileKind::CharacterDevice; }
+
+void FakeSystem::AddDevice(const std::string& dir, const std::string& name) {
+  folders[dir].push_back({name, EntryKind::NotRegularFile});
+  nodes[dir + name] = {.regular = false, .device = true, .bytes = {}, .id = nextId++};
+}
 
 int FakeSystem::Calls(Call call) const {
   auto found = calls.find(call);

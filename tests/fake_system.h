@@ -84,6 +84,10 @@ class FakeSystem {
   // disk file (a handle the fake did not open is a pipe).
   void MakeConsole(SystemHandle handle);
   void MakeDiskFile(SystemHandle handle);
+  void MakeDevice(SystemHandle handle);
+  // A character device in folder dir (a serial port, /dev/null), which a
+  // result file can be written to.
+  void AddDevice(const std::string& dir, const std::string& name);
 
   int Calls(Call call) const;
   // A file's bytes, if it is there; what reached a handle the fake did not
@@ -100,6 +104,7 @@ class FakeSystem {
   };
   struct Node {
     bool regular = true;
+    bool device = false;
     std::string bytes;
     std::uint64_t id = 0;
   };

@@ -38,10 +38,14 @@ TEST(WriteResult, EveryStepIsStrict) {
        0x00020004},
       {"a failed close passed over", "out/r.txt", Call::CloseHandle, host.writeFault, kWriteFault,
        0x00020004},
+      // A device takes the line at its end.
+      {"a line a device did not take passed over", "out/dev", Call::WriteSome, host.writeFault,
+       kWriteFault, 0x00020003},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
     fake.AddFolder("out/");
+    fake.AddDevice("out/", "dev");
     if (c.code != 0) {
       fake.Fail(c.call, 1, c.code);
     }
