@@ -284,7 +284,7 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
     std::string to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
     ssize_t length = readlink(target.c_str(), to.data(), to.size());
     if (length <= 0 || static_cast<std::size_t>(length) > to.size()) {
-      return 0;
+      return 0;  // a link that cannot be read: the look stays as it is
     }
     to.resize(static_cast<std::size_t>(length));
     // A relative link is read from the link's own folder.

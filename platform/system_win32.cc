@@ -225,7 +225,7 @@ int LookAtPath(const std::string& path, PathLook& look) {
     return LastErrorCode(Direction::Writing);
   }
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsDevicePath(wide)) {
-    return 0;
+    return 0;  // a folder or a device: no regular file, never opened
   }
   HANDLE file = OpenForIdentity(wide);
   if (file == INVALID_HANDLE_VALUE) {

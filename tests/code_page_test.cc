@@ -13,6 +13,23 @@ TEST(UpperCaseAscii, ChangesOnlyAsciiLetters) {
   std::string text = "az AZ 09 {`@[ \xe9\xc9\xff";
   UpperCaseAscii(text);
   EXPECT_EQ(text, "AZ AZ 09 {`@[ \xe9\xc9\xff");
+  // The same rule for a character of a name.
+  std::u32string name = U"az AZ {`@[ \u00e9\U0001D41A";
+  for (char32_t& c : name) {
+    c = UpperCaseAscii(c);
+  }
+  EXPECT_EQ(name, U"AZ AZ {`@[ \u00e9\U0001D41A");
+}
+
+TEST(AppendUtf8, EveryLengthOfSequence) {
+  std::string text;
+  for (char32_t c : {U'A', U'\u00e9', U'\u07ff', U'\u0800', U'\u20ac', U'\uffff', U'\U00010000',
+                     U'\U0001F600', U'\U0010FFFF'}) {
+    AppendUtf8(text, c);
+  }
+  EXPECT_EQ(text,
+            "A\xc3\xa9\xdf\xbf\xe0\xa0\x80\xe2\x82\xac\xef\xbf\xbf\xf0\x90\x80\x80"
+            "\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf");
 }
 
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {
