@@ -205,7 +205,7 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
     }
     wide.erase(0, n);
   }
-  return 0;
+  return 0;  // the console took it all
 }
 
 int CloseSystemHandle(SystemHandle& handle, Direction direction) {

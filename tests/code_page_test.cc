@@ -33,8 +33,9 @@ TEST(AppendUtf8, EveryLengthOfSequence) {
 }
 
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {
-  for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80",
-                               "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xc3\x28"}) {
+  for (std::string_view bad :
+       {"\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+        "\xf8\x88\x80\x80\x80", "\xc3\x28", "\xed\xbf\xbf"}) {  // the last surrogate
     std::size_t at = 0;
     EXPECT_FALSE(NextUtf8(bad, at).has_value()) << testing::PrintToString(bad);
     EXPECT_EQ(at, 0U);

@@ -34,6 +34,10 @@ TEST(WidePath, LongPathsTakeThePrefix) {
   std::wstring wide = WidePath(deep);
   EXPECT_TRUE(wide.starts_with(L"\\\\?\\C:\\ddd")) << Utf8FromWide(wide);
   EXPECT_EQ(WidePath("CUST.XG1"), L"CUST.XG1");  // a short one is left as it is
+  // The calls take 259 characters and the end: one more takes the prefix.
+  std::string longest = "C:\\" + std::string(256, 'd');
+  EXPECT_EQ(WidePath(longest), WideFromUtf8(longest));
+  EXPECT_TRUE(WidePath(longest + "d").starts_with(L"\\\\?\\C:\\")) << longest.size();
   // A long path in the device namespace keeps its form, no prefix added.
   std::wstring device = WidePath("\\\\.\\" + std::string(300, 'd'));
   EXPECT_TRUE(device.starts_with(L"\\\\.\\ddd")) << Utf8FromWide(device);
