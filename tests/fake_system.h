@@ -31,6 +31,7 @@ struct HostCodes {
   int networkGone;  // a share or mount that is no longer there
   std::optional<int> sharingViolation;
   std::optional<int> lockViolation;
+  std::optional<int> invalidFunction;  // a code that passes through as 1
 };
 extern const HostCodes kHostCodes;
 

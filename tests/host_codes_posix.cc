@@ -16,6 +16,7 @@ const HostCodes kHostCodes = {
     .networkGone = ESTALE,
     .sharingViolation = std::nullopt,
     .lockViolation = std::nullopt,
+    .invalidFunction = std::nullopt,
 };
 
 }  // namespace morlent::testing

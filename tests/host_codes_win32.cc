@@ -15,6 +15,7 @@ const HostCodes kHostCodes = {
     .networkGone = ERROR_NETNAME_DELETED,
     .sharingViolation = ERROR_SHARING_VIOLATION,
     .lockViolation = ERROR_LOCK_VIOLATION,
+    .invalidFunction = ERROR_INVALID_FUNCTION,
 };
 
 }  // namespace morlent::testing

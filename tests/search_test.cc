@@ -199,6 +199,8 @@ TEST(FindIndexFile, FailuresOfTheSystem) {
        Unknown::Candidate, kLockViolation, Verdict::InUse},
       {"a failed read answered as none", Call::ReadSome, 1, host.ioFailure, false, "",
        Unknown::Candidate, kReadFault, Verdict::CannotRead},
+      {"a read failing with code 1 taken for a short file", Call::ReadSome, 1, host.invalidFunction,
+       false, "", Unknown::Candidate, 1, Verdict::CannotRead},
       {"a file whose size cannot be asked answered as none", Call::SizeIfRegularFile, 1,
        host.ioFailure, false, "", Unknown::Candidate, kReadFault, Verdict::CannotRead},
       {"a folder that cannot be listed answered as none", Call::OpenListing, 1, host.ioFailure,
