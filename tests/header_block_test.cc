@@ -235,6 +235,8 @@ TEST(FindSortOrder, Positions) {
       {"found: position just after it", AreaOf("xxASCIIyy"), "ASCII", 1, 2048, 8},
       {"bytes are upper-cased", AreaOf("xxasciiyy"), "ASCII", 1, 2048, 8},
       {"no backtracking fault", AreaOf("AAB"), "AB", 1, 2048, 4},
+      {"a name at the first position missed", AreaOf("ASCII"), "ASCII", 1, 2048, 6},
+      {"a search from position 0 not from the first", AreaOf("ASCII"), "ASCII", 0, 2048, 6},
       {"occurrence before from ignored", AreaOf("ABxAB"), "AB", 2, 2048, 6},
       {"empty name found at from", AreaOf("x"), "", 5, 2048, 5},
       {"ends on the last position", AreaOf("xxASCII"), "ASCII", 1, 7, 8},
