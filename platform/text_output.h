@@ -74,7 +74,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text);
 // console (as cmd's "type" shows it), else in codePage, the lookup's (0 or
 // 65001: UTF-8). A character that page lacks is written as \ooo, byte by
 // byte of its UTF-8, never as a look-alike.
-int WriteForPeople(TextFile& file, std::string_view utf8, int codePage = 0);
+int WriteForPeople(TextFile& file, std::string_view utf8, int codePage);
 
 // Writes out what is held and closes the file.
 int CloseText(TextFile& file);

@@ -127,6 +127,8 @@ int MaxBytesOf(int codePage) {
       return 4;
     case 1361:  // Johab
       return 2;
+    case 20932:  // EUC-JP
+      return 3;
     default:
       return 1;
   }
@@ -149,6 +151,7 @@ TEST(ChooseDefaultCharSet, ThePageTheHeadersWereWrittenIn) {
       {"UTF-7 taken for the headers' page", 65000, 850, 850, 65000, true, false},
       {"no DOS page at all compared in", 65001, 65001, 65001, 65001, false, false},
       {"characters of four bytes compared byte by byte", 54936, 437, 54936, 0, false, true},
+      {"characters of three bytes compared byte by byte", 20932, 437, 20932, 0, false, true},
       {"an OEM page of four-byte characters compared", 65001, 54936, 54936, 65001, false, true},
   };
   for (const Case& c : cases) {
