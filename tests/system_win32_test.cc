@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/code_page.h"
 
@@ -27,6 +28,26 @@ TEST(SameNameCharacter, AsTheFileSystemFoldsNames) {
   for (const Case& c : cases) {
     EXPECT_EQ(SameNameCharacter(c.a, c.b), c.same) << c.fault;
   }
+}
+
+TEST(ShapeOfSystemPage, TheLeadBytesOfAPageTheProgramDoesNotCarry) {
+  // Johab (1361): characters of up to two bytes, led by 84-D3, D8-DE and
+  // E0-F9; no byte outside those ranges leads one, 0 least of all.
+  SystemPageShape shape = ShapeOfSystemPage(1361);
+  EXPECT_EQ(shape.maxBytes, 2);
+  std::string leads;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (shape.leadBytes[static_cast<std::size_t>(byte)] != 0) {
+      leads += static_cast<char>(byte);
+    }
+  }
+  std::string want;
+  for (auto [first, last] : {std::pair{0x84, 0xD3}, std::pair{0xD8, 0xDE}, std::pair{0xE0, 0xF9}}) {
+    for (int byte = first; byte <= last; ++byte) {
+      want += static_cast<char>(byte);
+    }
+  }
+  EXPECT_EQ(leads, want);
 }
 
 TEST(WidePath, LongPathsTakeThePrefix) {
