@@ -64,6 +64,10 @@ bool TakeEntry(SystemHandle listing, ListingEntry& entry) {
 
 void TakeOverHandlers() {}
 
+int PeoplesCodePage(int lookupPage) {
+  return current->peoplesPage.value_or(kHostSystem.peoplesCodePage(lookupPage));
+}
+
 bool InterruptArrived() {
   if (Planted(Call::InterruptArrived)) {
     current->interrupted = true;
@@ -273,7 +277,7 @@ const System kFakeSystem = {
     .shapeOfPage = kHostSystem.shapeOfPage,
     .encode = kHostSystem.encode,
     .decode = kHostSystem.decode,
-    .peoplesCodePage = kHostSystem.peoplesCodePage,
+    .peoplesCodePage = PeoplesCodePage,
     .commandLine = kHostSystem.commandLine,
     .errorCodeFor = kHostSystem.errorCodeFor,
     .takeOverHandlers = TakeOverHandlers,

@@ -130,6 +130,7 @@ class FakeSystem {
   SystemHandle nextHandle = SystemHandle{1} << 40;
   std::uint64_t nextId = 1;
   bool interrupted = false;
+  std::optional<int> peoplesPage;  // the page text for people goes out in; none: the host's
 };
 
 // The report of a stop, as written: "Runtime error ccc at hhhh:llll." CR LF.

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "escape_form.h"
 #include "fake_system.h"
 #include "platform/error_codes.h"
 #include "platform/text_output.h"
@@ -84,6 +85,16 @@ TEST(WriteForPeople, AConsoleTakesTheTextAsItIs) {
   EXPECT_EQ(WriteForPeople(StandardError(), "Caf\xc3\xa9\n", 850), 0);
   EXPECT_EQ(fake.ShownOn(StandardError().handle), "Caf\xc3\xa9\n");
   EXPECT_EQ(fake.WrittenTo(StandardError().handle), "");
+}
+
+// Elsewhere it goes out in the page (as Windows writes it to a file or a
+// pipe), each character the page lacks as the bytes it is made of.
+TEST(WriteForPeople, ElsewhereTheTextIsWrittenInThePage) {
+  testing::FakeSystem fake;
+  fake.peoplesPage = 850;
+  EXPECT_EQ(WriteForPeople(StandardError(), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\n", 850), 0);
+  EXPECT_EQ(fake.WrittenTo(StandardError().handle),
+            "\x82t\x82 " + InSystemEscapes("\\342\\202\\254") + "\n");
 }
 
 }  // namespace
