@@ -11,7 +11,8 @@ TEST(ErrorCodeFor, WindowsCodes) {
     int error;
     int code;
   } cases[] = {
-      {ERROR_FILE_NOT_FOUND, 2},  // the DOS codes pass through
+      {ERROR_INVALID_FUNCTION, 1},  // the DOS codes pass through, from the first
+      {ERROR_FILE_NOT_FOUND, 2},
       {ERROR_PATH_NOT_FOUND, 3},
       {ERROR_ACCESS_DENIED, 5},
       {ERROR_NO_MORE_FILES, 18},
