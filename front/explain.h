@@ -31,7 +31,7 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
 // standard error, as text for people, only when --explain asked for it.
 class Explanation {
  public:
-  Explanation(const LookupArgs& args, CharSet set, bool wanted, int setAside = 0)
+  Explanation(const LookupArgs& args, CharSet set, bool wanted, int setAside)
       : args_(args), set_(set), wanted_(wanted), setAside_(setAside) {}
 
   void TypedText(bool sortOrderWritten, bool indexLabelWritten) const;

@@ -188,6 +188,12 @@ class Callers(ProcessTest):
             os.symlink("to-db.txt", os.path.join(self.tmp, "Out Dir", "chain.txt"))
             os.symlink("../Data/CUST.XG7", os.path.join(self.tmp, "Out Dir", "dangling.txt"))
             os.symlink("Data", os.path.join(self.tmp, "Folder Link"))
+            # The longest chain the kernel follows, 40 links, and one more,
+            # to the table file by a name that is not its own.
+            previous = "../db.txt"
+            for n in range(41):
+                os.symlink(previous, os.path.join(self.tmp, "Out Dir", "c%d" % n))
+                previous = "c%d" % n
         sep = "\\" if WINDOWS else "/"
 
         def contents():
@@ -222,6 +228,8 @@ class Callers(ProcessTest):
             ("a new index file made through a dangling link", "Out Dir/dangling.txt", 5),
             ("an index name in the table's folder through a linked folder",
              "Folder Link/CUST.XG8", 5),
+            ("the table file through the longest chain of links", "Out Dir/c39", 5),
+            ("nothing: a chain too long for the create to follow", "Out Dir/c40", 3),
         ])
         for fault, out, status in cases:
             with self.subTest(fault):

@@ -375,6 +375,18 @@ class ResultFileFaults(ProcessTest):
             with self.subTest(path=path, call=call):
                 self.assertReport(result, code, place)
 
+    def test_shortages_at_the_look_at_the_result_file(self):
+        # Where the line would land is asked before anything is written:
+        # memory or descriptors running out there stop the run, as anywhere.
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        for errno_name, code, place in (("ENOMEM", 8, b"0001:0002"), ("EMFILE", 4, b"0001:0003")):
+            result = self.traced(["CUST", "ascii", "By City", "out.txt"], self.tmp, "-o",
+                                 "/dev/null", "-P", "out.txt", "-e",
+                                 "inject=newfstatat:error=%s" % errno_name)
+            with self.subTest(errno=errno_name):
+                self.assertReport(result, code, place)
+                self.assertFalse(os.path.exists(os.path.join(self.tmp, "out.txt")))
+
     @serial
     def test_out_of_memory_is_a_runtime_error(self):
         self.only_on_linux("the address-space limit is Linux's")

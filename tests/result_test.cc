@@ -116,7 +116,7 @@ TEST(LookUp, AnUnknownAnswerStopsTheRun) {
     request.args.IndexLabel = "BY CITY";
     request.tableDir = "d/";
     request.resultFile = "out/r.txt";
-    Explanation explanation(request.args, request.charSet, false);
+    Explanation explanation(request.args, request.charSet, false, 0);
     EXPECT_EQ(EndOf([&] { LookUp(request, explanation); }), c.status) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(c.status, c.place))
         << c.fault;
