@@ -352,6 +352,8 @@ TEST(ParseCommandLine, WindowsLines) {
        "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
       {"morlent CUST ascii ByCity r /?",  // a line of no quote at all
        "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
+      {"morlent \"C:\\My Data\\CUST\" ascii ByCity r /?",  // a quoted table path
+       "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
       // The whole line as one argument, as a list caller quotes it.
       {"morlent \"Data/CUST ascii \\\"By City\\\" r4.txt\"",
        "lookup [Data/] [CUST] [ASCII] [BY CITY] [r4.txt]"},
