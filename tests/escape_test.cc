@@ -38,6 +38,7 @@ TEST(EscapeForTerminal, ControlsAndBytesKeptApart) {
        "1m",
        "a<C2><9B>1m", "a C1 control got through"},
       {U"A\xdc82", "A\\202", "A<82>", "a byte kept apart shown as a character"},
+      {U"\xdc80\xdcff", "\\200\\377", "<80><FF>", "the first or the last byte kept apart shown"},
       {U"\x1f~\x80\x9f\xa0", "\\037~\\302\\200\\302\\237\xc2\xa0", "<1F>~<C2><80><C2><9F>\xc2\xa0",
        "an edge of the C0 or C1 controls moved"},
       {U"\x2080", "\xe2\x82\x80", "\xe2\x82\x80", "a character ending in 0x80 escaped"},
