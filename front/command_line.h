@@ -84,6 +84,6 @@ Action ReadTail(std::string_view tail, Request& request, bool windows = false);
 
 // The items whole: table, sort order, label, and the rest, joined with
 // blanks, as the result file. Usage for fewer than three.
-Action ReadItems(std::span<const std::string> items, Request& request, bool windows = false);
+Action ReadItems(std::span<const std::string> items, Request& request, bool windows);
 
 }  // namespace morlent

@@ -199,6 +199,7 @@ TEST(UpperCaseHeaderText, OnlyLettersThatStandForThemselves) {
     std::string want;
   } cases[] = {
       {"a letter left lower case", ".xg1", nullptr, ".XG1"},
+      {"the first letter left lower case", "xg1", sjis, "XG1"},
       {"a byte of a single-byte page taken for a lead byte",
        ".x\x83"
        "a",

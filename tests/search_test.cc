@@ -68,6 +68,7 @@ TEST(MatchesTableName, Table) {
       {"CUST", "CUST", true},      // no extension at all
       {"CUSTX.XG0", "CUST", false},
       {"CUS.XG0", "CUST", false},
+      {"CUS", "CUST", false},  // the entry's name ends first
       {"CUST.XG0", "", false},
       {".XG0", "", true},  // the search hides such names itself
       {"CUST.XG0", "C?ST", true},
