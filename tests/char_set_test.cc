@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "fake_system.h"
 
 namespace morlent {
 namespace {
@@ -161,6 +165,23 @@ TEST(ChooseDefaultCharSet, ThePageTheHeadersWereWrittenIn) {
     EXPECT_EQ(choice.found, c.found) << c.fault;
     EXPECT_EQ(choice.longCharacters, c.longCharacters) << c.fault;
   }
+}
+
+// A page only the system knows has lead bytes only where the system says
+// it writes characters of two bytes.
+TEST(LeadBytesOf, APageOnlyTheSystemKnows) {
+  testing::FakeSystem fake;
+  SystemPageShape johab{.maxBytes = 2};
+  johab.leadBytes[0x84] = 1;
+  fake.pageShapes[1361] = johab;
+  fake.pageShapes[20127] = SystemPageShape{.maxBytes = 1};  // US-ASCII
+  std::array<std::uint8_t, 256> held{};
+  const std::uint8_t* leads = LeadBytesOf(CharSet{.codePage = 1361}, held);
+  ASSERT_NE(leads, nullptr);
+  EXPECT_EQ(leads[0x84], 1);
+  EXPECT_EQ(leads[0x83], 0);
+  EXPECT_EQ(LeadBytesOf(CharSet{.codePage = 20127}, held), nullptr);
+  EXPECT_EQ(LeadBytesOf(kBytesAsTyped, held), nullptr);
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ bool TakeEntry(SystemHandle listing, ListingEntry& entry) {
 
 void TakeOverHandlers() {}
 
+SystemPageShape ShapeOfPage(int codePage) {
+  auto shape = current->pageShapes.find(codePage);
+  return shape != current->pageShapes.end() ? shape->second : kHostSystem.shapeOfPage(codePage);
+}
+
 int PeoplesCodePage(int lookupPage) {
   return current->peoplesPage.value_or(kHostSystem.peoplesCodePage(lookupPage));
 }
@@ -274,7 +279,7 @@ const System kFakeSystem = {
     .sameNameCharacter = kHostSystem.sameNameCharacter,
     .codePage = kHostSystem.codePage,
     .oemCodePage = kHostSystem.oemCodePage,
-    .shapeOfPage = kHostSystem.shapeOfPage,
+    .shapeOfPage = ShapeOfPage,
     .encode = kHostSystem.encode,
     .decode = kHostSystem.decode,
     .peoplesCodePage = PeoplesCodePage,
