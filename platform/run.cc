@@ -24,7 +24,7 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 // An interrupted run ends at once: it never waits for a reader of standard
 // output (a full pipe, a stopped terminal).
 [[noreturn]] void EndAtInterrupt() {
-  ending = true;
+  ending = true;  // a second interrupt, from the flush below, is ignored
   FlushTextWithoutWaiting(StandardOutput());
   ExitNow(kInterruptStatus);
 }

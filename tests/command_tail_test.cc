@@ -36,8 +36,9 @@ TEST(SplitCommandLine, WindowsArgumentRules) {
       {"prog a\\\\\\b d\"e f\"g h", {"a\\\\\\b", "de fg", "h"}},  // lone backslashes stay
       {"prog a\\\\\\\"b c d", {"a\\\"b", "c", "d"}},              // 2n + 1: a literal quote
       {"prog a\\\\\\\\\"b c\" d e", {"a\\\\b c", "d", "e"}},      // 2n: the quote opens
-      {"prog \"a\"\"b\"", {"a\"b"}},  // a third quote in a run is a literal one
-      {"prog \"\"", {""}},            // an empty argument
+      {"prog \"a\"\"b\"", {"a\"b"}},     // a third quote in a run is a literal one
+      {"prog \"\"\"a b", {"\"a", "b"}},  // and leaves the quoted part
+      {"prog \"\"", {""}},               // an empty argument
       {"prog \t \t", {}},
       {"\"C:\\Program Files\\m.exe\" --help", {"--help"}},  // the name as the tail takes it
       {"prog\tT\ts", {"T", "s"}},

@@ -346,6 +346,20 @@ class Explain(ProcessTest):
         with open(os.path.join(self.tmp, "out"), "rb") as f:
             self.assertEqual(f.read(), b"." + ext + b"\r\n")
 
+    def test_trace_looks_at_what_a_link_leads_to(self):
+        self.only_on_linux("the case makes Linux links")
+        # The listing types a link as a link: the trace asks what it leads
+        # to, and tells of it only when that is a regular file.
+        write(os.path.join(self.tmp, "CUST.db"), b"rows")
+        os.symlink("CUST.db", os.path.join(self.tmp, "CUST.lnk"))
+        os.mkdir(os.path.join(self.tmp, "sub"))
+        os.symlink("sub", os.path.join(self.tmp, "CUST.DIR"))
+        result = run(["--explain", "CUST", "ascii", "By City", "out"], cwd=self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stderr.decode().split(LINE_END.decode())
+        self.assertIn("CUST.lnk: not an index file", lines)
+        self.assertNotIn("CUST.DIR: not an index file", lines)
+
     def test_closing_lines(self):
         os.mkdir(os.path.join(self.tmp, "t"))
         write(os.path.join(self.tmp, "t", "CUST.db"), b"rows")
