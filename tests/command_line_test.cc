@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escape_form.h"
+#include "fake_system.h"
 #include "platform/code_page.h"
 
 namespace morlent {
@@ -426,6 +427,21 @@ TEST(ParseCommandLine, WindowsLines) {
                      .tail = std::string(TailAfterProgramName(c.line))};
     EXPECT_EQ(Reading(line), c.reading) << c.line;
   }
+}
+
+// A lookup without --codepage compares in the system's page; a run that
+// looks nothing up asks for none, so a page no lookup could take does not
+// keep it from its answer.
+TEST(ParseCommandLine, TheSystemsPageForALookupOnly) {
+  testing::FakeSystem fake;
+  fake.systemPage = 850;
+  CommandLine lookup{.arguments = {"CUST", "ascii", "L"}, .tail = std::nullopt};
+  EXPECT_EQ(ParseCommandLine(lookup).charSet.codePage, 850);
+  fake.systemPage = 54936;  // GB 18030: characters of up to four bytes
+  fake.pageShapes[54936] = SystemPageShape{.maxBytes = 4};
+  EXPECT_EQ(ParseCommandLine(lookup).action, Action::BadOption);
+  CommandLine help{.arguments = {"--help"}, .tail = std::nullopt};
+  EXPECT_EQ(ParseCommandLine(help).action, Action::Help);
 }
 
 }  // namespace

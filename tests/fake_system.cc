@@ -64,6 +64,8 @@ bool TakeEntry(SystemHandle listing, ListingEntry& entry) {
 
 void TakeOverHandlers() {}
 
+int CodePage() { return current->systemPage.value_or(kHostSystem.codePage()); }
+
 SystemPageShape ShapeOfPage(int codePage) {
   auto shape = current->pageShapes.find(codePage);
   return shape != current->pageShapes.end() ? shape->second : kHostSystem.shapeOfPage(codePage);
@@ -277,7 +279,7 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
 
 const System kFakeSystem = {
     .sameNameCharacter = kHostSystem.sameNameCharacter,
-    .codePage = kHostSystem.codePage,
+    .codePage = CodePage,
     .oemCodePage = kHostSystem.oemCodePage,
     .shapeOfPage = ShapeOfPage,
     .encode = kHostSystem.encode,

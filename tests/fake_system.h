@@ -131,6 +131,7 @@ class FakeSystem {
   std::uint64_t nextId = 1;
   bool interrupted = false;
   std::optional<int> peoplesPage;  // the page text for people goes out in; none: the host's
+  std::optional<int> systemPage;   // the page typed text is compared in by default
   std::map<int, SystemPageShape> pageShapes;  // of pages only the system knows; else the host's
 };
 
