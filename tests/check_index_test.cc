@@ -101,15 +101,14 @@ TEST(CheckIndexFile, WhatTheSystemSaysOfTheFile) {
       {"a share gone taken for a file gone", true, EntryKind::RegularFile, false, Call::ReadSome,
        host.networkGone, Verdict::CannotRead},
   };
-  std::vector<unsigned char> block =
-      testing::HeaderBlock(0, testing::Strings({"T", "ASCII", "By City"}));
+  const std::string block = testing::IndexFileBytes("By City");
   for (const Case& c : cases) {
     if (c.code == -1) {
       continue;  // no such failure on this system
     }
     testing::FakeSystem fake;
     if (c.regular) {
-      fake.AddFile("d/", "T.XG0", {block.begin(), block.end()}, c.listed);
+      fake.AddFile("d/", "T.XG0", block, c.listed);
     } else {
       fake.AddOther("d/", "T.XG0", c.listed);
     }

@@ -78,4 +78,11 @@ inline std::vector<unsigned char> HeaderBlock(std::uint8_t fieldCount, std::stri
   return block;
 }
 
+// The bytes of an index file of table T built under label for ASCII, as the
+// fake system holds a file.
+inline std::string IndexFileBytes(std::string_view label) {
+  std::vector<unsigned char> block = HeaderBlock(0, Strings({"T", "ASCII", label}));
+  return {block.begin(), block.end()};
+}
+
 }  // namespace morlent::testing

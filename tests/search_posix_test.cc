@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "fake_system.h"
 #include "header_fixture.h"
@@ -13,10 +12,8 @@ namespace {
 // Linux keeps names as the bytes on disk: a listed name is judged, and
 // answered, as those bytes whatever page the headers are compared in.
 TEST(FindIndexFile, ListedNamesAreTheBytesOnDisk) {
-  std::vector<unsigned char> block =
-      testing::HeaderBlock(0, testing::Strings({"T", "ASCII", "By City"}));
   testing::FakeSystem fake;
-  fake.AddFile("d/", "T.X\xc3\xa9", {block.begin(), block.end()});  // "é", two bytes
+  fake.AddFile("d/", "T.X\xc3\xa9", testing::IndexFileBytes("By City"));  // "é", two bytes
   SearchResult found = FindIndexFile("d/", "T", "ASCII", "BY CITY", CharSet{.codePage = 850});
   EXPECT_EQ(found.foundName, "T.X\xc3\xa9");
   EXPECT_EQ(found.extension, ".X\xc3\xa9");

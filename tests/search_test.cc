@@ -108,11 +108,7 @@ class FindIndexFileTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, std::string_view label) {
-    std::vector<unsigned char> block =
-        testing::HeaderBlock(0, testing::Strings({"T", "ASCII", label}));
-    std::ofstream(dir_ / fs::u8path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(block.data()),
-               static_cast<std::streamsize>(block.size()));
+    std::ofstream(dir_ / fs::u8path(name), std::ios::binary) << testing::IndexFileBytes(label);
   }
 
   std::string Dir() const { return dir_.string() + std::string(1, fs::path::preferred_separator); }
@@ -158,16 +154,11 @@ TEST_F(FindIndexFileTest, AnExtensionThePageCannotWriteIsNoIndexFile) {
 
 // The table of one folder in the fake system: its .db, an index file of
 // another label and, with a match, one of the label looked up.
-std::string Block(std::string_view label) {
-  std::vector<unsigned char> block =
-      testing::HeaderBlock(0, testing::Strings({"T", "ASCII", label}));
-  return {block.begin(), block.end()};
-}
-
 void AddTable(testing::FakeSystem& fake, bool withMatch) {
   fake.AddFile("d/", "T.db", "");
-  fake.AddFile("d/", "T.XG0", Block("By Name"));
-  fake.AddFile("d/", withMatch ? "T.XG1" : "T.XG2", Block(withMatch ? "By City" : "By Zip"));
+  fake.AddFile("d/", "T.XG0", testing::IndexFileBytes("By Name"));
+  fake.AddFile("d/", withMatch ? "T.XG1" : "T.XG2",
+               testing::IndexFileBytes(withMatch ? "By City" : "By Zip"));
 }
 
 // Every failure of the system the search can meet, as the host system
@@ -250,7 +241,7 @@ TEST(FindIndexFile, TheTraceAsksWhatAnEntryIs) {
     fake.AddFile("d/", "T.db", "", EntryKind::Unknown);
     fake.AddOther("d/", "T.dir", EntryKind::Unknown);
     fake.AddFile("d/", "T.txt", "", EntryKind::Unknown);
-    fake.AddFile("d/", "T.XG1", Block("By City"));
+    fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
     fake.Fail(testing::Call::LookAtListed, 3, testing::kHostCodes.ioFailure);
     EXPECT_EQ(FindIndexFile("d/", "T", "ASCII", "BY CITY", kBytesAsTyped, trace).foundName,
               "T.XG1");
