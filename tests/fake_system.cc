@@ -107,7 +107,7 @@ int CreateTextFile(const std::string& path, SystemHandle& handle) {
     node->id = current->nextId++;
   }
   node->bytes.clear();
-  handle = NewHandle({.path = path, .writing = true});
+  handle = NewHandle({.path = path});
   if (node->device) {
     current->kinds[handle] = FileKind::CharacterDevice;
   }
@@ -192,7 +192,7 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
   if (!current->folders.contains(folder)) {
     return Classified(kHostCodes.pathNotFound, Direction::Reading);
   }
-  listing = NewHandle({.path = folder, .listing = true});
+  listing = NewHandle({.path = folder});
   return TakeEntry(listing, first) ? 0 : kFileNotFound;
 }
 

@@ -110,10 +110,8 @@ class FakeSystem {
     std::uint64_t id = 0;
   };
   struct Open {
-    std::string path;  // of the file, or the folder listed
-    std::size_t next = 0;
-    bool listing = false;
-    bool writing = false;
+    std::string path;      // of the file, or the folder listed
+    std::size_t next = 0;  // the next entry listed, or the next byte read
   };
 
   // The fake's own state, for its primitives.
