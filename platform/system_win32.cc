@@ -11,7 +11,6 @@ namespace {
 volatile LONG interruptPending = 0;
 HANDLE mainThread = nullptr;
 UINT savedErrorMode = 0;
-bool handlerTaken = false;
 
 // How long the run has, after Ctrl-C, to end itself at its next step before
 // the handler ends it.
@@ -23,10 +22,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;
   }
-  InterlockedExchange(&interruptPending, 1);
-  if (mainThread != nullptr) {
-    CancelSynchronousIo(mainThread);
-  }
+  MarkInterrupt();
   Sleep(kInterruptGraceMs);
   ExitProcess(kInterruptStatus);
 }
@@ -43,7 +39,7 @@ SystemHandle StandardHandle(DWORD which) {
     return kNoHandle;
   }
   SetLastError(NO_ERROR);
-  if (GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+  if (TheWin32Calls().getFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
     return kNoHandle;
   }
   return FromHandle(handle);
@@ -63,10 +59,30 @@ void TakeEntry(const WIN32_FIND_DATAW& found, ListingEntry& entry) {
 // The standard information needs no volume information, which costs far
 // more than the read itself on some systems.
 bool StandardInfo(HANDLE handle, FILE_STANDARD_INFO& info) {
-  return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) != FALSE;
+  return TheWin32Calls().getFileInformationByHandleEx(handle, FileStandardInfo, &info,
+                                                      sizeof info) != FALSE;
 }
 
 }  // namespace
+
+Win32Calls& TheWin32Calls() {
+  static Win32Calls calls = {
+      .createFile = CreateFileW,
+      .getFileType = GetFileType,
+      .getFileInformationByHandleEx = GetFileInformationByHandleEx,
+      .getConsoleMode = GetConsoleMode,
+      .writeConsole = WriteConsoleW,
+      .findFirstFile = FindFirstFileExW,
+  };
+  return calls;
+}
+
+void MarkInterrupt() {
+  InterlockedExchange(&interruptPending, 1);
+  if (mainThread != nullptr) {
+    CancelSynchronousIo(mainThread);
+  }
+}
 
 std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
   // The file ID of 128 bits where the system has it (FileIdInfo, Windows 8
@@ -77,7 +93,7 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
     BYTE fileId[16];
   } id{};
   constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
-  if (GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof id)) {
+  if (TheWin32Calls().getFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof id)) {
     FileIdentity identity{.volume = id.volumeSerialNumber};
     std::memcpy(&identity.file, id.fileId, sizeof identity.file);
     std::memcpy(&identity.fileHigh, id.fileId + sizeof identity.file, sizeof identity.fileHigh);
@@ -93,8 +109,9 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
 }
 
 HANDLE OpenForIdentity(const std::wstring& path) {
-  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return TheWin32Calls().createFile(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 // ---- The run
@@ -127,16 +144,15 @@ void TakeOverSystemHandlers() {
   savedErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
-  handlerTaken = SetConsoleCtrlHandler(OnConsoleControl, TRUE) != FALSE;
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
 bool InterruptArrived() { return interruptPending != 0; }
 
 void ExitProcessNow(int status) {
-  if (handlerTaken) {
-    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-    handlerTaken = false;
-  }
+  // No Ctrl-C may change the status from here on; taking away a handler
+  // that was never taken does nothing.
+  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   SetErrorMode(savedErrorMode);
   ExitProcess(static_cast<UINT>(status));
 }
@@ -148,7 +164,7 @@ StandardHandles TakeStandardHandles() {
 }
 
 FileKind KindOfFile(SystemHandle handle) {
-  switch (GetFileType(AsHandle(handle))) {
+  switch (TheWin32Calls().getFileType(AsHandle(handle))) {
     case FILE_TYPE_CHAR:
       return FileKind::CharacterDevice;
     case FILE_TYPE_DISK:
@@ -161,15 +177,16 @@ FileKind KindOfFile(SystemHandle handle) {
 int CreateTextFile(const std::string& path, SystemHandle& handle) {
   // Opened and then emptied rather than created anew, so that an existing
   // file keeps its attributes, as when DOS empties it.
-  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = TheWin32Calls().createFile(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return LastErrorCode(Direction::Writing);
   }
   handle = FromHandle(file);
   // An interrupt that came while the open waited ends the run before the
   // file is emptied.
-  if (!InterruptArrived() && GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
+  if (!InterruptArrived() && TheWin32Calls().getFileType(file) == FILE_TYPE_DISK &&
+      !SetEndOfFile(file)) {
     int code = LastErrorCode(Direction::Writing);
     ::CloseHandle(file);
     handle = kNoHandle;
@@ -190,14 +207,14 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
 std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
   // Only a console has a mode.
   DWORD mode = 0;
-  if (!GetConsoleMode(AsHandle(handle), &mode)) {
+  if (!TheWin32Calls().getConsoleMode(AsHandle(handle), &mode)) {
     return std::nullopt;
   }
   std::wstring wide = WideFromUtf8(utf8);
   while (!wide.empty()) {
     DWORD n = 0;
-    if (!WriteConsoleW(AsHandle(handle), wide.data(), static_cast<DWORD>(wide.size()), &n,
-                       nullptr)) {
+    if (!TheWin32Calls().writeConsole(AsHandle(handle), wide.data(),
+                                      static_cast<DWORD>(wide.size()), &n, nullptr)) {
       return LastErrorCode(Direction::Writing);
     }
     if (n == 0) {
@@ -259,8 +276,9 @@ int OpenListing(const std::string& folder, std::string_view tableName, SystemHan
   bool plain = tableName.find_first_of("*?<>\"") == std::string_view::npos;
   std::string pattern = folder + (plain ? std::string(tableName) + ".*" : std::string("*"));
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileExW(WidePath(pattern).c_str(), FindExInfoBasic, &found,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE search =
+      TheWin32Calls().findFirstFile(WidePath(pattern).c_str(), FindExInfoBasic, &found,
+                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     return LastErrorCode(Direction::Reading);
   }
@@ -304,9 +322,10 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   }
   // By the exact name listed: the \\?\ form keeps the trailing dots and
   // blanks that Windows drops from a name it opens otherwise.
-  HANDLE file = CreateFileW(ExactWidePath(listed.dir, listed.name).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      TheWin32Calls().createFile(ExactWidePath(listed.dir, listed.name).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return LastErrorCode(Direction::Reading);
   }
@@ -317,7 +336,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
 int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
                       std::optional<FileIdentity>* identity) {
   size.reset();
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+  if (TheWin32Calls().getFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return 0;
   }
   FILE_STANDARD_INFO info{};

@@ -59,6 +59,26 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle);
 // tell what it is, whoever else holds it. INVALID_HANDLE_VALUE on failure.
 HANDLE OpenForIdentity(const std::wstring& path);
 
+// The calls whose answers the system gives a test rarely or never (a
+// console that takes part of a write, a standard handle of no known type,
+// a file link that leads to a folder, a file its access list keeps from
+// being read, a search that tells letters apart): the system files make every one of them through
+// this table, so that a test can put a call of its own in. The run never changes it.
+struct Win32Calls {
+  decltype(&::CreateFileW) createFile;
+  decltype(&::GetFileType) getFileType;
+  decltype(&::GetFileInformationByHandleEx) getFileInformationByHandleEx;
+  decltype(&::GetConsoleMode) getConsoleMode;
+  decltype(&::WriteConsoleW) writeConsole;
+  decltype(&::FindFirstFileExW) findFirstFile;
+};
+Win32Calls& TheWin32Calls();
+
+// What Ctrl-C does first, on the handler's own thread: marks the interrupt
+// for the run's next step and wakes the thread that took over the handlers
+// from a call that blocks.
+void MarkInterrupt();
+
 // Whether a path names a device (\\.\COM1, and what CON or AUX become once
 // made absolute), which no look may open.
 bool IsDevicePath(const std::wstring& path);

@@ -261,8 +261,8 @@ int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& lo
     return code;
   }
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileExW(PrefixedPath(full).c_str(), FindExInfoBasic, &found,
-                                   FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = TheWin32Calls().findFirstFile(PrefixedPath(full).c_str(), FindExInfoBasic, &found,
+                                                FindExSearchNameMatch, nullptr, 0);
   if (search != INVALID_HANDLE_VALUE) {
     ::FindClose(search);
     target = Utf8FromWide(full.substr(0, end + 1) + found.cFileName);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -96,6 +98,268 @@ TEST(Utf8FromWide, EveryNameComesBackUnchanged) {
   }
   EXPECT_EQ(Utf8FromWide(L"\xD800"), "\xed\xa0\x80");
   EXPECT_EQ(Utf8FromWide(L"\U0001F600"), "\xf0\x9f\x98\x80");
+}
+
+// The calls of the Win32 table a test puts in: plain functions, so what
+// each does is set here.
+HANDLE const kConsole = reinterpret_cast<HANDLE>(0x4C4);  // NOLINT(performance-no-int-to-ptr)
+std::wstring consoleShows;
+DWORD consoleTakesAtMost = 0;
+DWORD consoleFailsWith = NO_ERROR;
+DWORD fileTypeError = NO_ERROR;
+DWORD fileTypeGiven = FILE_TYPE_UNKNOWN;
+int createFailsAtCall = 0;  // 0: never
+int createCalls = 0;
+
+BOOL WINAPI FakeConsoleMode(HANDLE handle, LPDWORD mode) {
+  if (handle != kConsole) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *mode = ENABLE_PROCESSED_OUTPUT;
+  return TRUE;
+}
+
+BOOL WINAPI FakeConsoleWrite(HANDLE /*handle*/, const void* text, DWORD count, LPDWORD written,
+                             LPVOID /*reserved*/) {
+  if (consoleFailsWith != NO_ERROR) {
+    SetLastError(consoleFailsWith);
+    return FALSE;
+  }
+  DWORD n = std::min(count, consoleTakesAtMost);
+  consoleShows.append(static_cast<const wchar_t*>(text), n);
+  *written = n;
+  return TRUE;
+}
+
+DWORD WINAPI FakeFileType(HANDLE /*handle*/) {
+  SetLastError(fileTypeError);
+  return fileTypeGiven;
+}
+
+// The standard information of a file a link to a folder leads to.
+BOOL WINAPI StandardInfoOfAFolder(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
+                                  DWORD size) {
+  BOOL got = GetFileInformationByHandleEx(handle, kind, info, size);
+  if (got && kind == FileStandardInfo) {
+    static_cast<FILE_STANDARD_INFO*>(info)->Directory = TRUE;
+  }
+  return got;
+}
+
+// An access list that lets the user see a file but not read it.
+HANDLE WINAPI CreateWithoutReading(LPCWSTR path, DWORD access, DWORD share,
+                                   LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                   HANDLE from) {
+  if ((access & (GENERIC_READ | FILE_READ_DATA)) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(path, access, share, security, disposition, flags, from);
+}
+
+HANDLE WINAPI CreateFailingOnce(LPCWSTR path, DWORD access, DWORD share,
+                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                HANDLE from) {
+  if (++createCalls == createFailsAtCall) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(path, access, share, security, disposition, flags, from);
+}
+
+// A search as Windows makes it when asked to tell letters apart: only a
+// name spelt as the folder holds it is found.
+HANDLE WINAPI FindTellingLettersApart(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
+                                      FINDEX_SEARCH_OPS ops, LPVOID filter, DWORD flags) {
+  HANDLE search = FindFirstFileExW(pattern, level, found, ops, filter, flags);
+  std::wstring_view typed = pattern;
+  typed.remove_prefix(typed.find_last_of(L'\\') + 1);
+  if (search != INVALID_HANDLE_VALUE && (flags & FIND_FIRST_EX_CASE_SENSITIVE) != 0 &&
+      typed != static_cast<WIN32_FIND_DATAW*>(found)->cFileName) {
+    FindClose(search);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return search;
+}
+
+// Each test puts the system's own calls back after it.
+class Win32CallsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { TheWin32Calls() = saved_; }
+
+  // A file of five bytes in the temporary folder, removed after the test.
+  std::string TemporaryFile() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    wchar_t name[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"mor", 0, name) == 0) {
+      return {};
+    }
+    file_ = name;
+    HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, "abcde", 5, &written, nullptr);
+    CloseHandle(file);
+    return Utf8FromWide(name);
+  }
+  ~Win32CallsTest() override {
+    if (!file_.empty()) {
+      DeleteFileW(file_.c_str());
+    }
+  }
+
+ private:
+  Win32Calls saved_ = TheWin32Calls();
+  std::wstring file_;
+};
+
+TEST_F(Win32CallsTest, ConsoleTakesTheTextWhole) {
+  TheWin32Calls().getConsoleMode = FakeConsoleMode;
+  TheWin32Calls().writeConsole = FakeConsoleWrite;
+  std::string text =
+      "K\xc3\xa4se, Br\xc3\xb6tchen \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 und mehr";
+  struct Case {
+    const char* fault;  // what a wrong answer would show
+    DWORD takesAtMost;
+    DWORD failsWith;
+    SystemHandle handle;
+    std::optional<int> want;
+    std::wstring shows;
+  } cases[] = {
+      {"text lost when the console takes it all", 1000, NO_ERROR, FromHandle(kConsole), 0,
+       WideFromUtf8(text)},
+      {"the rest lost or out of order when the console takes part", 3, NO_ERROR,
+       FromHandle(kConsole), 0, WideFromUtf8(text)},
+      {"a failed write taken for done", 1000, ERROR_BROKEN_PIPE, FromHandle(kConsole),
+       ErrorCodeFor(ERROR_BROKEN_PIPE, Direction::Writing), L""},
+      {"a file written as a console", 1000, NO_ERROR, FromHandle(kConsole) + 4, std::nullopt, L""},
+  };
+  for (const Case& c : cases) {
+    consoleShows.clear();
+    consoleTakesAtMost = c.takesAtMost;
+    consoleFailsWith = c.failsWith;
+    EXPECT_EQ(WriteToConsole(c.handle, text), c.want) << c.fault;
+    EXPECT_EQ(consoleShows, c.shows) << c.fault;
+  }
+}
+
+TEST_F(Win32CallsTest, StandardHandleOfATypeTheSystemCannotTell) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+    GTEST_SKIP() << "the test was started without standard output";
+  }
+  TheWin32Calls().getFileType = FakeFileType;
+  struct Case {
+    DWORD type;
+    DWORD error;
+    SystemHandle want;
+  } cases[] = {
+      {FILE_TYPE_DISK, NO_ERROR, FromHandle(output)},
+      {FILE_TYPE_UNKNOWN, NO_ERROR, FromHandle(output)},  // valid, of no type it names
+      {FILE_TYPE_UNKNOWN, ERROR_INVALID_HANDLE, kNoHandle},
+  };
+  for (const Case& c : cases) {
+    fileTypeGiven = c.type;
+    fileTypeError = c.error;
+    EXPECT_EQ(TakeStandardHandles().output, c.want) << c.type << " " << c.error;
+  }
+}
+
+TEST_F(Win32CallsTest, LookAtAFileThroughWhatItIs) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  struct Case {
+    const char* what;
+    decltype(&::GetFileInformationByHandleEx) info;
+    decltype(&::CreateFileW) create;
+    bool regularFile;
+  } cases[] = {
+      {"a file", GetFileInformationByHandleEx, CreateFileW, true},
+      {"a file link that leads to a folder", StandardInfoOfAFolder, CreateFileW, false},
+      {"a file the user may see but not read", GetFileInformationByHandleEx, CreateWithoutReading,
+       true},
+  };
+  for (const Case& c : cases) {
+    TheWin32Calls().getFileInformationByHandleEx = c.info;
+    TheWin32Calls().createFile = c.create;
+    PathLook look;
+    EXPECT_EQ(LookAtPath(path, look), 0) << c.what;
+    EXPECT_EQ(look.regularFile, c.regularFile) << c.what;
+    if (c.regularFile) {
+      EXPECT_EQ(look.size, 5) << c.what;
+      EXPECT_NE(look.identity.volume, 0U) << c.what;
+    }
+  }
+}
+
+TEST_F(Win32CallsTest, WriteTargetNamedAsTheFolderHoldsIt) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::size_t name = path.find_last_of('\\') + 1;
+  std::string typed = path;
+  std::transform(typed.begin() + static_cast<std::ptrdiff_t>(name), typed.end(),
+                 typed.begin() + static_cast<std::ptrdiff_t>(name), [](char c) {
+                   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+                 });
+  ASSERT_NE(typed, path);
+  TheWin32Calls().findFirstFile = FindTellingLettersApart;
+  std::string target;
+  PathLook look;
+  EXPECT_EQ(LookAtWriteTarget(typed, target, look), 0);
+  EXPECT_TRUE(look.regularFile);
+  EXPECT_EQ(target.substr(target.find_last_of('\\') + 1), path.substr(name))
+      << "typed in other letters";
+}
+
+TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+  TheWin32Calls().createFile = CreateFailingOnce;
+  for (int failing : {0, 1, 2}) {
+    createCalls = 0;
+    createFailsAtCall = failing;
+    EXPECT_EQ(SameFolder(folder, folder), failing == 0) << "look " << failing << " failing";
+  }
+}
+
+// Ctrl-C wakes the thread that took over the handlers from a read that
+// waits for ever. Ends the process: 0 when the read was woken and the
+// interrupt is pending.
+[[noreturn]] void EndAfterInterruptingABlockedRead() {
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  CreatePipe(&reader, &writer, nullptr, 0);
+  struct Blocked {
+    HANDLE reader;
+    volatile LONG woken;
+  } blocked{reader, 0};
+  auto readOneByte = [](LPVOID arg) -> DWORD {
+    auto* b = static_cast<Blocked*>(arg);
+    TakeOverSystemHandlers();
+    char byte = 0;
+    DWORD got = 0;
+    BOOL read = ReadFile(b->reader, &byte, 1, &got, nullptr);
+    InterlockedExchange(&b->woken, read ? 1 : 2);
+    return 0;
+  };
+  HANDLE thread = CreateThread(nullptr, 0, readOneByte, &blocked, 0, nullptr);
+  // The cancel reaches only a call under way: given again until the read
+  // has started and ended.
+  for (int tries = 0; tries < 1000 && blocked.woken == 0; ++tries) {
+    MarkInterrupt();
+    Sleep(10);
+  }
+  DWORD written = 0;
+  WriteFile(writer, "x", 1, &written, nullptr);  // frees a read never woken
+  WaitForSingleObject(thread, INFINITE);
+  ExitProcess(blocked.woken == 2 && InterruptArrived() ? 0 : 1);
+}
+
+// In a process of its own, which keeps the interrupt and the handlers.
+TEST(MarkInterrupt, WakesTheRunFromACallThatBlocks) {
+  EXPECT_EXIT(EndAfterInterruptingABlockedRead(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
