@@ -16,17 +16,6 @@ UINT savedErrorMode = 0;
 // the handler ends it.
 constexpr DWORD kInterruptGraceMs = 1000;
 
-// Runs on a thread of its own: marks the interrupt, wakes the main thread
-// from a call that blocks, and ends the run if it has not ended by then.
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
-    return FALSE;
-  }
-  MarkInterrupt();
-  Sleep(kInterruptGraceMs);
-  ExitProcess(kInterruptStatus);
-}
-
 int LastErrorCode(Direction direction) {
   return ErrorCodeFor(static_cast<int>(GetLastError()), direction);
 }
@@ -75,6 +64,17 @@ Win32Calls& TheWin32Calls() {
       .findFirstFile = FindFirstFileExW,
   };
   return calls;
+}
+
+// Runs on a thread of its own: marks the interrupt, wakes the main thread
+// from a call that blocks, and ends the run if it has not ended by then.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    return FALSE;
+  }
+  MarkInterrupt();
+  Sleep(kInterruptGraceMs);
+  ExitProcess(kInterruptStatus);
 }
 
 void MarkInterrupt() {

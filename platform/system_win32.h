@@ -74,6 +74,9 @@ struct Win32Calls {
 };
 Win32Calls& TheWin32Calls();
 
+// The console's control handler, which the run takes over at start-up.
+BOOL WINAPI OnConsoleControl(DWORD event);
+
 // What Ctrl-C does first, on the handler's own thread: marks the interrupt
 // for the run's next step and wakes the thread that took over the handlers
 // from a call that blocks.

@@ -231,6 +231,8 @@ TEST_F(Win32CallsTest, ConsoleTakesTheTextWhole) {
        WideFromUtf8(text)},
       {"the rest lost or out of order when the console takes part", 3, NO_ERROR,
        FromHandle(kConsole), 0, WideFromUtf8(text)},
+      {"the rest lost when the console takes a character a time", 1, NO_ERROR, FromHandle(kConsole),
+       0, WideFromUtf8(text)},
       {"a failed write taken for done", 1000, ERROR_BROKEN_PIPE, FromHandle(kConsole),
        ErrorCodeFor(ERROR_BROKEN_PIPE, Direction::Writing), L""},
       {"a file written as a console", 1000, NO_ERROR, FromHandle(kConsole) + 4, std::nullopt, L""},
@@ -360,6 +362,20 @@ TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
 // In a process of its own, which keeps the interrupt and the handlers.
 TEST(MarkInterrupt, WakesTheRunFromACallThatBlocks) {
   EXPECT_EXIT(EndAfterInterruptingABlockedRead(), ::testing::ExitedWithCode(0), "");
+}
+
+// Ctrl-C and Ctrl-Break end the run with the interrupt's status once its
+// time to end itself is out; closing the console, logging off and shutting
+// down are left to the system's own handler.
+TEST(OnConsoleControl, OnlyCtrlCAndCtrlBreakInterrupt) {
+  for (DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}}) {
+    EXPECT_EXIT(OnConsoleControl(event), ::testing::ExitedWithCode(kInterruptStatus), "") << event;
+  }
+  for (DWORD event :
+       {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
+    EXPECT_EQ(OnConsoleControl(event), FALSE) << event;
+    EXPECT_FALSE(InterruptArrived()) << event;
+  }
 }
 
 }  // namespace
