@@ -117,6 +117,10 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
                              CharSet{.codePage = 932}),
             U"\u9867\u5ba2A");
   EXPECT_EQ(DecodeHeaderText("A\x8c", CharSet{.codePage = 932}), U"A\xdc8c");
+  // A text that ends with a lead byte ends there, whatever byte follows it
+  // in the block.
+  EXPECT_EQ(DecodeHeaderText(std::string_view("A\x8c\xda", 2), CharSet{.codePage = 932}),
+            U"A\xdc8c");
   EXPECT_EQ(DecodeHeaderText("\xa5\x78", CharSet{.codePage = 950}), U"\u53f0");
 }
 
