@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -324,6 +325,32 @@ TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
     createFailsAtCall = failing;
     EXPECT_EQ(SameFolder(folder, folder), failing == 0) << "look " << failing << " failing";
   }
+}
+
+// A table name with a wildcard has the system list every entry, for the
+// table's rule to judge: "*" ends the comparison there, where the system's
+// pattern would go on matching.
+TEST(OpenListing, AWildcardTableNameIsJudgedByTheTablesRule) {
+  wchar_t temporary[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH + 1, temporary), 0U);
+  std::wstring folder = std::wstring(temporary) + L"morlent-listing-" +
+                        std::to_wstring(GetCurrentProcessId()) + L"\\";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  std::wstring file = folder + L"CUSTOMER.XG0";
+  CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  std::vector<std::string> listed;
+  SystemHandle listing = kNoHandle;
+  ListingEntry entry;
+  int status = OpenListing(Utf8FromWide(folder), "CU*ZZZ", listing, entry);
+  while (status == 0) {
+    listed.emplace_back(entry.name);
+    status = NextListingEntry(listing, entry);
+  }
+  CloseListing(listing);
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "CUSTOMER.XG0"), listed.end())
+      << "listing ended with " << status;
 }
 
 // Ctrl-C wakes the thread that took over the handlers from a read that
