@@ -308,10 +308,11 @@ void CloseListing(SystemHandle& listing) {
 SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
 
 // Directories are never listed; whatever else a name leads to shows when
-// the file is opened.
+// the file is opened. Every entry is listed with its kind, so the search
+// never asks.
 int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   kind = listed.kind;
-  return 0;
+  return 0;  // the kind as listed
 }
 
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
