@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -51,13 +50,9 @@ uint64_t Mix(uint64_t value) {
 
 #if defined(__x86_64__)
 // Up to ten tries, as the processor's makers advise for a busy generator;
-// 0 where the processor has none or gave nothing.
+// 0 where the processor has none (as Windows knows it) or gave nothing.
 __attribute__((target("rdrnd"))) uint64_t HardwareRandom() {
-  unsigned a = 0;
-  unsigned b = 0;
-  unsigned c = 0;
-  unsigned d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_RDRND) == 0) {
+  if (!IsProcessorFeaturePresent(PF_RDRAND_INSTRUCTION_AVAILABLE)) {
     return 0;
   }
   unsigned long long value = 0;
