@@ -19,6 +19,8 @@ TEST(EncodeForHeader, PagesOnlyTheSystemKnows) {
   EXPECT_EQ(EncodeForHeader("\xc3\xa9", koi8), std::nullopt);
   EXPECT_EQ(EncodeForHeader("\xe2\x82\xac", CharSet{.codePage = 20127}), std::nullopt);  // US-ASCII
   EXPECT_EQ(DecodeHeaderText("\xf6", koi8), U"\u0416");
+  // Bytes that are no text of the page are kept, each as a byte.
+  EXPECT_EQ(DecodeHeaderText("A\xff", utf8), U"A\xdcff");
 }
 
 TEST(ListedNameForHeader, ListedNamesInTheCodePage) {

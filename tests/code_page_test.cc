@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,10 @@ TEST(AppendUtf8, EveryLengthOfSequence) {
 }
 
 TEST(NextUtf8, RejectsWhatIsNoUtf8) {
-  for (std::string_view bad :
-       {"\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-        "\xf8\x88\x80\x80\x80", "\xc3\x28", "\xed\xbf\xbf"}) {  // the last surrogate
+  for (std::string_view bad : std::initializer_list<std::string_view>{
+           "\x80", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+           "\xf8\x88\x80\x80\x80", "\xc3\x28", "\xed\xbf\xbf",  // the last surrogate
+           std::string_view("\xc3\xa9", 1)}) {  // cut short: what follows is not its text
     std::size_t at = 0;
     EXPECT_FALSE(NextUtf8(bad, at).has_value()) << testing::PrintToString(bad);
     EXPECT_EQ(at, 0U);
