@@ -80,7 +80,7 @@ Request ParseCommandLine(const CommandLine& line);
 // what follows. Usage when the tail holds fewer than two double quotes, so
 // names no label (an empty tail among them). windows tells whether "/?" is
 // an option.
-Action ReadTail(std::string_view tail, Request& request, bool windows = false);
+Action ReadTail(std::string_view tail, Request& request, bool windows);
 
 // The items whole: table, sort order, label, and the rest, joined with
 // blanks, as the result file. Usage for fewer than three.

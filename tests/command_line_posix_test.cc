@@ -12,7 +12,7 @@ namespace {
 TEST(ReadTail, DriveLetterIsPartOfTheName) {
   // Linux has no drives: "C:" is two bytes of a name.
   Request got;
-  ASSERT_EQ(ReadTail(" C:CUST s \"L\" o", got), Action::Lookup);
+  ASSERT_EQ(ReadTail(" C:CUST s \"L\" o", got, false), Action::Lookup);
   EXPECT_EQ(got.args.TableDir, "");
   EXPECT_EQ(got.args.TableName, "C:CUST");
 }

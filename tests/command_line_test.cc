@@ -62,7 +62,7 @@ TEST(ReadTail, Fields) {
   };
   for (const Case& c : cases) {
     Request request;
-    ASSERT_EQ(ReadTail(c.tail, request), Action::Lookup) << c.tail;
+    ASSERT_EQ(ReadTail(c.tail, request, false), Action::Lookup) << c.tail;
     const LookupArgs& got = request.args;
     EXPECT_EQ(got.TableDir, c.want.TableDir) << c.tail;
     EXPECT_EQ(got.TableName, c.want.TableName) << c.tail;
@@ -75,7 +75,7 @@ TEST(ReadTail, Fields) {
 TEST(ReadTail, LongDirectoryKeptWhole) {
   std::string dir = "/" + std::string(300, 'd') + "/";
   Request got;
-  ASSERT_EQ(ReadTail(" " + dir + "T.db s \"L\" o", got), Action::Lookup);
+  ASSERT_EQ(ReadTail(" " + dir + "T.db s \"L\" o", got, false), Action::Lookup);
   EXPECT_EQ(got.args.TableDir, dir);
   EXPECT_EQ(got.args.TableName, "T");
 }
@@ -86,7 +86,7 @@ TEST(ReadTail, NoLabelAsksForUsage) {
   for (std::string_view tail : {"", "   ", " /data/CUST.db", " CUST ascii", " CUST ascii out",
                                 " \"CUST.db", " x\" CUST.db", " T s \"abc def "}) {
     Request got;
-    EXPECT_EQ(ReadTail(tail, got), Action::Usage) << "[" << tail << "]";
+    EXPECT_EQ(ReadTail(tail, got, false), Action::Usage) << "[" << tail << "]";
   }
 }
 
