@@ -262,7 +262,7 @@ int LookAtPath(const std::string& path, PathLook& look) {
   look = {.regularFile = S_ISREG(info.st_mode),
           .size = static_cast<long long>(info.st_size),
           .identity = IdentityOf(info)};
-  return 0;
+  return 0;  // the look as stat gave it
 }
 
 int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {

@@ -73,6 +73,7 @@ TEST(MatchesTableName, Table) {
       {".XG0", "", true},  // the search hides such names itself
       {"CUST.XG0", "C?ST", true},
       {"CUS.XG0", "CUS?", true},  // ? also stands for the end of the name
+      {"CUS", "CUS?", true},      // and for the end of an entry without a dot
       {"CU.XG0", "CUS?", false},
       {"CUSTOMER.XG0", "CU*", true},
       {"CUSTOMER.XG0", "CU*ZZZ", true},  // * ends the comparison

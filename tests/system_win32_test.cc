@@ -99,6 +99,7 @@ TEST(Utf8FromWide, EveryNameComesBackUnchanged) {
   }
   EXPECT_EQ(Utf8FromWide(L"\xD800"), "\xed\xa0\x80");
   EXPECT_EQ(Utf8FromWide(L"\U0001F600"), "\xf0\x9f\x98\x80");
+  EXPECT_EQ(Utf8FromWide(L"\xDBFF\xDFFF"), "\xf4\x8f\xbf\xbf");  // the last pair: U+10FFFF
 }
 
 // The calls of the Win32 table a test puts in: plain functions, so what
