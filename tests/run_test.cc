@@ -29,21 +29,27 @@ TEST(EndRun, EveryEnd) {
     const char* fault;  // what a wrong end would show
     int failingWrite;   // 0: none; -1: every one
     std::size_t taken;  // by the first write, when it takes part of the text
+    bool device;        // standard output is a character device
     int status;
     const char* output;
     const char* error;
   } cases[] = {
-      {"the line held back", 0, 99, 0, "line\r\n", ""},
-      {"the rest of a write that took part lost", 0, 2, 0, "line\r\n", ""},
-      {"a write that took nothing taken for one that took all", 0, 0, kDiskWriteError,
+      {"the line held back", 0, 99, false, 0, "line\r\n", ""},
+      {"the rest of a write that took part lost", 0, 2, false, 0, "line\r\n", ""},
+      {"a write that took nothing taken for one that took all", 0, 0, false, kDiskWriteError,
        "Runtime error 101 at 0001:0001.\r\n", ""},
-      {"a failed write of standard output passed over", 1, 99, kWriteFault,
+      // A device that takes fewer bytes than asked has not failed.
+      {"a device that took nothing taken for a full disk", 0, 0, true, 0, "", ""},
+      {"a failed write of standard output passed over", 1, 99, false, kWriteFault,
        "Runtime error 160 at 0001:0001.\r\n", ""},
-      {"the report lost with standard output", -1, 99, kWriteFault, "",
+      {"the report lost with standard output", -1, 99, false, kWriteFault, "",
        "Runtime error 160 at 0001:0001.\r\n"},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
+    if (c.device) {
+      fake.MakeDevice(StandardOutput().handle);
+    }
     if (c.failingWrite > 0) {
       fake.Fail(Call::WriteSome, c.failingWrite, writeFault);
     } else if (c.failingWrite < 0) {
