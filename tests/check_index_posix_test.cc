@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 
 #include "check_index_fixture.h"
@@ -59,6 +60,26 @@ TEST_F(CheckIndexFileTest, LinkSwappedInForAListedFileIsFollowedToARegularFileOn
     listed.kind = EntryKind::RegularFile;  // as listed before the swap
     EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, c.want) << c.fault;
   }
+}
+
+// The file checked after a link swapped in is opened once: the refused
+// open of the link says nothing of it.
+TEST_F(CheckIndexFileTest, AFileAfterASwappedLinkIsOpenedOnce) {
+  Write("real.XG0", 2048);
+  fs::create_symlink("real.XG0", dir_ / "swap.XG0");
+  auto openDescriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  auto before = openDescriptors();
+  {
+    DirSearch search;
+    ASSERT_EQ(search.First(dir_.string() + "/", "swap"), 0);
+    ListedFile swapped = search.Listed();
+    swapped.kind = EntryKind::RegularFile;  // as listed before the swap
+    EXPECT_EQ(CheckIndexFile(swapped, "ASCII", "BY CITY").verdict, Verdict::MatchedForward);
+  }
+  EXPECT_EQ(Examine("real.XG0"), Verdict::MatchedForward);
+  EXPECT_EQ(openDescriptors(), before) << "a descriptor left open";
 }
 
 TEST_F(CheckIndexFileTest, ReadOnlyFileOfAnotherUserIsFound) {

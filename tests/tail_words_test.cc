@@ -22,6 +22,7 @@ TEST(GetParameter, Words) {
        "B",
        2, "B"},                          // so does every control byte
       {" A \x80\xff B", 2, "\x80\xff"},  // bytes above 127 are word bytes
+      {" !x y", 1, "!x"},                // every byte past the blank is one
       {" A B", 3, ""},                   // beyond the last word
       {"", 1, ""},
       {"   ", 1, ""},
