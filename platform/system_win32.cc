@@ -62,6 +62,7 @@ Win32Calls& TheWin32Calls() {
       .getConsoleMode = GetConsoleMode,
       .writeConsole = WriteConsoleW,
       .findFirstFile = FindFirstFileExW,
+      .multiByteToWideChar = MultiByteToWideChar,
   };
   return calls;
 }

@@ -199,9 +199,9 @@ std::optional<std::string> SystemEncode(std::string_view utf8, int codePage) {
   // A character the page lacks comes out as a best fit or a default
   // character, which then reads back as another: only a text that reads
   // back as it was written is the typed text.
-  int back = MultiByteToWideChar(page, 0, bytes.data(), length, nullptr, 0);
+  int back = TheWin32Calls().multiByteToWideChar(page, 0, bytes.data(), length, nullptr, 0);
   std::wstring read(static_cast<std::size_t>(back > 0 ? back : 0), L'\0');
-  MultiByteToWideChar(page, 0, bytes.data(), length, read.data(), back);
+  TheWin32Calls().multiByteToWideChar(page, 0, bytes.data(), length, read.data(), back);
   if (read != wide || Utf8FromWide(wide) != utf8) {
     return std::nullopt;
   }
@@ -211,12 +211,14 @@ std::optional<std::string> SystemEncode(std::string_view utf8, int codePage) {
 std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage) {
   auto page = static_cast<UINT>(codePage);
   int size = static_cast<int>(bytes.size());
-  int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  int length = TheWin32Calls().multiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size,
+                                                   nullptr, 0);
   if (bytes.empty() || length <= 0) {
     return std::nullopt;
   }
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
+  TheWin32Calls().multiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(),
+                                      length);
   return DecodeUtf8(Utf8FromWide(wide));
 }
 

@@ -186,6 +186,17 @@ HANDLE WINAPI FindTellingLettersApart(LPCWSTR pattern, FINDEX_INFO_LEVELS level,
   return search;
 }
 
+// A conversion as Windows makes it: UTF-8 takes no flag but
+// MB_ERR_INVALID_CHARS (Wine takes any).
+int WINAPI ConvertAsWindowsDoes(UINT page, DWORD flags, LPCCH bytes, int length, LPWSTR wide,
+                                int size) {
+  if (page == CP_UTF8 && (flags & ~DWORD{MB_ERR_INVALID_CHARS}) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  return MultiByteToWideChar(page, flags, bytes, length, wide, size);
+}
+
 // Each test puts the system's own calls back after it.
 class Win32CallsTest : public ::testing::Test {
  protected:
@@ -314,6 +325,12 @@ TEST_F(Win32CallsTest, WriteTargetNamedAsTheFolderHoldsIt) {
   EXPECT_TRUE(look.regularFile);
   EXPECT_EQ(target.substr(target.find_last_of('\\') + 1), path.substr(name))
       << "typed in other letters";
+}
+
+TEST_F(Win32CallsTest, TextConvertedWithTheFlagsThePageTakes) {
+  TheWin32Calls().multiByteToWideChar = ConvertAsWindowsDoes;
+  EXPECT_EQ(SystemEncode("Caf\xc3\xa9", CP_UTF8), "Caf\xc3\xa9");
+  EXPECT_EQ(SystemDecode("Caf\xc3\xa9", CP_UTF8), U"Caf\u00e9");
 }
 
 TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
