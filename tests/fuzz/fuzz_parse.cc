@@ -35,7 +35,7 @@ std::string Upper(std::string_view text) {
 
 void CheckFields(std::string_view tail) {
   Request request;
-  Action action = ReadTail(tail, request);
+  Action action = ReadTail(tail, request, false);
   const LookupArgs& args = request.args;
   std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
   Require((action != Action::Usage) == (quotes >= 2));
