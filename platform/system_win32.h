@@ -62,9 +62,10 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // The calls whose answers the system gives a test rarely or never (a
 // console that takes part of a write, a standard handle of no known type,
 // a file link that leads to a folder, a file its access list keeps from
-// being read, a search that tells letters apart, a conversion that
-// refuses a flag as Windows does for UTF-8): the system files make every one of them through
-// this table, so that a test can put a call of its own in. The run never changes it.
+// being read, a search that tells letters apart, a conversion that refuses
+// a flag as Windows does for UTF-8): the system files make every one of
+// them through this table, so that a test can put a call of its own in.
+// The run never changes it.
 struct Win32Calls {
   decltype(&::CreateFileW) createFile;
   decltype(&::GetFileType) getFileType;
