@@ -320,7 +320,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   handle = kNoHandle;
   regularFile = listed.kind != EntryKind::NotRegularFile;
   if (!regularFile) {
-    return 0;
+    return 0;  // never so here: every entry is listed as a file
   }
   // By the exact name listed: the \\?\ form keeps the trailing dots and
   // blanks that Windows drops from a name it opens otherwise.
