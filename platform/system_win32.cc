@@ -63,6 +63,7 @@ Win32Calls& TheWin32Calls() {
       .writeConsole = WriteConsoleW,
       .findFirstFile = FindFirstFileExW,
       .multiByteToWideChar = MultiByteToWideChar,
+      .getFileAttributes = GetFileAttributesExW,
   };
   return calls;
 }
@@ -239,7 +240,7 @@ int LookAtPath(const std::string& path, PathLook& look) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   std::wstring wide = WidePath(path);
   look = {};
-  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+  if (!TheWin32Calls().getFileAttributes(wide.c_str(), GetFileExInfoStandard, &data)) {
     return LastErrorCode(Direction::Writing);
   }
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsDevicePath(wide)) {

@@ -63,7 +63,8 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // console that takes part of a write, a standard handle of no known type,
 // a file link that leads to a folder, a file its access list keeps from
 // being read, a search that tells letters apart, a conversion that refuses
-// a flag as Windows does for UTF-8): the system files make every one of
+// a flag as Windows does for UTF-8, a device whose attributes Windows
+// gives): the system files make every one of
 // them through this table, so that a test can put a call of its own in.
 // The run never changes it.
 struct Win32Calls {
@@ -74,6 +75,7 @@ struct Win32Calls {
   decltype(&::WriteConsoleW) writeConsole;
   decltype(&::FindFirstFileExW) findFirstFile;
   decltype(&::MultiByteToWideChar) multiByteToWideChar;
+  decltype(&::GetFileAttributesExW) getFileAttributes;
 };
 Win32Calls& TheWin32Calls();
 

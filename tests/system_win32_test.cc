@@ -99,6 +99,7 @@ TEST(Utf8FromWide, EveryNameComesBackUnchanged) {
   }
   EXPECT_EQ(Utf8FromWide(L"\xD800"), "\xed\xa0\x80");
   EXPECT_EQ(Utf8FromWide(L"\U0001F600"), "\xf0\x9f\x98\x80");
+  EXPECT_EQ(Utf8FromWide(L"\xD800\xDC00"), "\xf0\x90\x80\x80");  // the first pair: U+10000
   EXPECT_EQ(Utf8FromWide(L"\xDBFF\xDFFF"), "\xf4\x8f\xbf\xbf");  // the last pair: U+10FFFF
 }
 
@@ -168,6 +169,27 @@ HANDLE WINAPI CreateFailingOnce(LPCWSTR path, DWORD access, DWORD share,
     return INVALID_HANDLE_VALUE;
   }
   return CreateFileW(path, access, share, security, disposition, flags, from);
+}
+
+int deviceOpens = 0;
+
+HANDLE WINAPI CreateCountingDevices(LPCWSTR path, DWORD access, DWORD share,
+                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                    HANDLE from) {
+  deviceOpens += IsDevicePath(path) ? 1 : 0;
+  return CreateFileW(path, access, share, security, disposition, flags, from);
+}
+
+// The attributes Windows gives a device such as NUL, where Wine gives
+// none.
+BOOL WINAPI AttributesOfADevice(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
+  if (!IsDevicePath(path)) {
+    return GetFileAttributesExW(path, level, data);
+  }
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  attributes.dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+  *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(data) = attributes;
+  return TRUE;
 }
 
 // A search as Windows makes it when asked to tell letters apart: only a
@@ -308,6 +330,20 @@ TEST_F(Win32CallsTest, LookAtAFileThroughWhatItIs) {
   }
 }
 
+// A look at a device never opens it: a serial port, say, may wait on an
+// open or change its state.
+TEST_F(Win32CallsTest, ALookAtADeviceOpensNothing) {
+  TheWin32Calls().createFile = CreateCountingDevices;
+  TheWin32Calls().getFileAttributes = AttributesOfADevice;
+  for (const char* device : {"NUL", "\\\\.\\NUL", "CON", "C:\\NUL"}) {
+    deviceOpens = 0;
+    PathLook look;
+    LookAtPath(device, look);
+    EXPECT_FALSE(look.regularFile) << device;
+    EXPECT_EQ(deviceOpens, 0) << device;
+  }
+}
+
 TEST_F(Win32CallsTest, WriteTargetNamedAsTheFolderHoldsIt) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
@@ -365,6 +401,7 @@ TEST(OpenListing, AWildcardTableNameIsJudgedByTheTablesRule) {
     status = NextListingEntry(listing, entry);
   }
   CloseListing(listing);
+  EXPECT_EQ(listing, kNoHandle) << "the listing left open";
   DeleteFileW(file.c_str());
   RemoveDirectoryW(folder.c_str());
   EXPECT_NE(std::find(listed.begin(), listed.end(), "CUSTOMER.XG0"), listed.end())
