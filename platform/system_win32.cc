@@ -257,7 +257,7 @@ int LookAtPath(const std::string& path, PathLook& look) {
     look = {.regularFile = true, .size = *size, .identity = *identity};
   }
   ::CloseHandle(file);
-  return 0;
+  return 0;  // the look as the open file tells it
 }
 
 std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {

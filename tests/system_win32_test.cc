@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -148,6 +150,27 @@ BOOL WINAPI StandardInfoOfAFolder(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind,
     static_cast<FILE_STANDARD_INFO*>(info)->Directory = TRUE;
   }
   return got;
+}
+
+// The file ID of 128 bits a volume such as ReFS gives, whose low half
+// alone need not tell two files apart.
+constexpr std::uint64_t kVolume = 0x1122334455667788;
+BOOL WINAPI FileIdOf128Bits(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
+                            DWORD size) {
+  constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+  if (kind != kFileIdInfo) {
+    return GetFileInformationByHandleEx(handle, kind, info, size);
+  }
+  if (size < 24) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return FALSE;
+  }
+  auto* bytes = static_cast<unsigned char*>(info);
+  std::memcpy(bytes, &kVolume, sizeof kVolume);
+  for (int i = 0; i < 16; ++i) {
+    bytes[8 + i] = static_cast<unsigned char>(i + 1);
+  }
+  return TRUE;
 }
 
 // An access list that lets the user see a file but not read it.
@@ -342,6 +365,21 @@ TEST_F(Win32CallsTest, ALookAtADeviceOpensNothing) {
     EXPECT_FALSE(look.regularFile) << device;
     EXPECT_EQ(deviceOpens, 0) << device;
   }
+}
+
+TEST_F(Win32CallsTest, IdentityIsTheWholeFileId) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  TheWin32Calls().getFileInformationByHandleEx = FileIdOf128Bits;
+  std::optional<FileIdentity> identity = IdentityOfHandle(file);
+  CloseHandle(file);
+  ASSERT_TRUE(identity.has_value());
+  EXPECT_EQ(identity->volume, kVolume);
+  EXPECT_EQ(identity->file, 0x0807060504030201U);
+  EXPECT_EQ(identity->fileHigh, 0x100F0E0D0C0B0A09U);
 }
 
 TEST_F(Win32CallsTest, WriteTargetNamedAsTheFolderHoldsIt) {
