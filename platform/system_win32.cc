@@ -64,6 +64,7 @@ Win32Calls& TheWin32Calls() {
       .findFirstFile = FindFirstFileExW,
       .multiByteToWideChar = MultiByteToWideChar,
       .getFileAttributes = GetFileAttributesExW,
+      .getCodePageInfo = GetCPInfoExW,
   };
   return calls;
 }

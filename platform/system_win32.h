@@ -64,7 +64,7 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // a file link that leads to a folder, a file its access list keeps from
 // being read, a search that tells letters apart, a conversion that refuses
 // a flag as Windows does for UTF-8, a device whose attributes Windows
-// gives): the system files make every one of
+// gives, a reserved flag refused): the system files make every one of
 // them through this table, so that a test can put a call of its own in.
 // The run never changes it.
 struct Win32Calls {
@@ -76,6 +76,7 @@ struct Win32Calls {
   decltype(&::FindFirstFileExW) findFirstFile;
   decltype(&::MultiByteToWideChar) multiByteToWideChar;
   decltype(&::GetFileAttributesExW) getFileAttributes;
+  decltype(&::GetCPInfoExW) getCodePageInfo;
 };
 Win32Calls& TheWin32Calls();
 

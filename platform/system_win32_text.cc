@@ -171,7 +171,7 @@ int SystemOemCodePage() { return static_cast<int>(GetOEMCP()); }
 SystemPageShape ShapeOfSystemPage(int codePage) {
   CPINFOEXW info{};
   SystemPageShape shape;
-  if (!GetCPInfoExW(static_cast<UINT>(codePage), 0, &info)) {
+  if (!TheWin32Calls().getCodePageInfo(static_cast<UINT>(codePage), 0, &info)) {
     return shape;
   }
   shape.maxBytes = static_cast<int>(info.MaxCharSize);

@@ -242,6 +242,16 @@ int WINAPI ConvertAsWindowsDoes(UINT page, DWORD flags, LPCCH bytes, int length,
   return MultiByteToWideChar(page, flags, bytes, length, wide, size);
 }
 
+// The page's information as its documentation has the call: its reserved
+// flags 0 (Wine takes any).
+BOOL WINAPI CodePageInfoWithNoFlags(UINT page, DWORD flags, LPCPINFOEXW info) {
+  if (flags != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return FALSE;
+  }
+  return GetCPInfoExW(page, flags, info);
+}
+
 // Each test puts the system's own calls back after it.
 class Win32CallsTest : public ::testing::Test {
  protected:
@@ -405,6 +415,13 @@ TEST_F(Win32CallsTest, TextConvertedWithTheFlagsThePageTakes) {
   TheWin32Calls().multiByteToWideChar = ConvertAsWindowsDoes;
   EXPECT_EQ(SystemEncode("Caf\xc3\xa9", CP_UTF8), "Caf\xc3\xa9");
   EXPECT_EQ(SystemDecode("Caf\xc3\xa9", CP_UTF8), U"Caf\u00e9");
+}
+
+TEST_F(Win32CallsTest, ThePagesShapeAskedWithTheFlagsTheCallTakes) {
+  TheWin32Calls().getCodePageInfo = CodePageInfoWithNoFlags;
+  SystemPageShape shape = ShapeOfSystemPage(1361);  // Johab
+  EXPECT_EQ(shape.maxBytes, 2);
+  EXPECT_NE(shape.leadBytes[0x84], 0);
 }
 
 TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
