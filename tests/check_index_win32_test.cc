@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "check_index_fixture.h"
 #include "header_fixture.h"
 #include "index/check_index.h"
 #include "platform/system.h"
@@ -36,6 +37,21 @@ TEST(FailureVerdict, SystemCodes) {
         c.want)
         << c.error;
   }
+}
+
+using testing::CheckIndexFileTest;
+
+DWORD WINAPI EveryFileADevice(HANDLE /*handle*/) { return FILE_TYPE_CHAR; }
+
+// A listed name that leads to a device (a link to \\.\COM1) is no file,
+// and is never read.
+TEST_F(CheckIndexFileTest, AListedNameThatLeadsToADeviceIsNoFile) {
+  Write("dev.XG0", 2048);
+  Win32Calls saved = TheWin32Calls();
+  TheWin32Calls().getFileType = EveryFileADevice;
+  Verdict verdict = Examine("dev.XG0");
+  TheWin32Calls() = saved;
+  EXPECT_EQ(verdict, Verdict::NotRegularFile);
 }
 
 }  // namespace
