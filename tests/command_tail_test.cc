@@ -19,6 +19,7 @@ TEST(TailAfterProgramName, RawTail) {
       // A quoted name ends at its closing quote, blanks inside it included.
       {"\"C:\\Program Files\\morlent.exe\" T s \"L\" o", " T s \"L\" o"},
       {"\"morlent\"T s \"L\" o", "T s \"L\" o"},
+      {"\"\" T s \"L\" o", " T s \"L\" o"},  // a caller that names no program
       {"morlent", ""},
   };
   for (const Case& c : cases) {
