@@ -290,6 +290,8 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       // Quotes of its own, up to one character after the closing one.
       {{"CUST", "ascii", "\"By City\"s", "r.txt"},
        "lookup [] [CUST] [ASCII] [\"BY CITY\"S] [r.txt]"},
+      {{"CUST", "ascii", "\"\" City", "r.txt"},  // an empty quoted part first
+       "lookup [] [CUST] [ASCII] [\"\" CITY] [r.txt]"},
       // "--" after three items is no item: three, read as typed by hand.
       {{"CUST", "ascii", "\"Big\" City", "--"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
       {{"CUST", "ascii", "\"By City\" r.txt", "--explain"},
