@@ -122,6 +122,9 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
   EXPECT_EQ(DecodeHeaderText(std::string_view("A\x8c\xda", 2), CharSet{.codePage = 932}),
             U"A\xdc8c");
   EXPECT_EQ(DecodeHeaderText("\xa5\x78", CharSet{.codePage = 950}), U"\u53f0");
+  // A page neither the program nor the system knows: ASCII is read, every
+  // byte beyond it kept.
+  EXPECT_EQ(DecodeHeaderText("A\x7f\x80\xff", CharSet{.codePage = 12345}), U"A\x7f\xdc80\xdcff");
 }
 
 // How many bytes a character may take in each page the system might name:
