@@ -292,8 +292,11 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
        "lookup [] [CUST] [ASCII] [\"BY CITY\"S] [r.txt]"},
       {{"CUST", "ascii", "\"\" City", "r.txt"},  // an empty quoted part first
        "lookup [] [CUST] [ASCII] [\"\" CITY] [r.txt]"},
-      // "--" after three items is no item: three, read as typed by hand.
+      // "--" or an option after three items is no item: three, read as
+      // typed by hand.
       {{"CUST", "ascii", "\"Big\" City", "--"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
+      {{"CUST", "ascii", "\"Big\" City", "--codepage", "850"},
+       "lookup cp850 [] [CUST] [ASCII] [BIG] [City]"},
       {{"CUST", "ascii", "\"By City\" r.txt", "--explain"},
        "lookup explain [] [CUST] [ASCII] [BY CITY] [r.txt]"},
       {{"CUST", "ascii", "\"Big\"City", "r.txt"}, "lookup [] [CUST] [ASCII] [BIG] [City r.txt]"},
