@@ -95,7 +95,6 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
     ULONGLONG volumeSerialNumber;
     BYTE fileId[16];
   } id{};
-  constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
   if (TheWin32Calls().getFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof id)) {
     FileIdentity identity{.volume = id.volumeSerialNumber};
     std::memcpy(&identity.file, id.fileId, sizeof identity.file);

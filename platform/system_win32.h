@@ -52,6 +52,10 @@ std::wstring AbsoluteFolder(std::string_view dir);
 // keeps Windows from dropping the name's trailing dots and blanks.
 std::wstring ExactWidePath(std::string_view dir, std::string_view name);
 
+// FileIdInfo, the information class of a file ID of 128 bits, by number:
+// the headers name it only for a build aimed at Windows 8 and later.
+inline constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+
 // The identity of an open file or folder; none when the system cannot tell.
 std::optional<FileIdentity> IdentityOfHandle(HANDLE handle);
 

@@ -157,7 +157,6 @@ BOOL WINAPI StandardInfoOfAFolder(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind,
 constexpr std::uint64_t kVolume = 0x1122334455667788;
 BOOL WINAPI FileIdOf128Bits(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
                             DWORD size) {
-  constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
   if (kind != kFileIdInfo) {
     return GetFileInformationByHandleEx(handle, kind, info, size);
   }
