@@ -46,7 +46,13 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
       judgement = Rejected(FailureVerdict(read.failure, Verdict::CannotOpen), read.failure);
       break;
     case BlockRead::CannotRead:
-      judgement = Rejected(FailureVerdict(read.failure, Verdict::CannotRead), read.failure);
+      // The file was opened, so it was there: no failure after the open
+      // says it has gone (a network or FUSE file system answers a read
+      // with any code).
+      judgement = Rejected(FailureVerdict(read.failure, Verdict::CannotRead) == Verdict::InUse
+                               ? Verdict::InUse
+                               : Verdict::CannotRead,
+                           read.failure);
       break;
     case BlockRead::Read:
       judgement =

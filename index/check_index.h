@@ -18,7 +18,8 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict);
 
 // Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened
-// or read, or is no regular file, is rejected quietly; a failing close is
+// or read, or is no regular file, is rejected quietly; only its open can
+// say that it has gone; a failing close is
 // handed back (closeFailure), for the caller to stop the run. With watch,
 // the judgement tells whether the file was that one (watched).
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,

@@ -15,8 +15,9 @@ void Keep(int& pending, int code) {
   }
 }
 
-// Reads until block is full or the file ends: fewer bytes when the file
-// shrank since its size was asked.
+// Reads until block is full or the file ends. A file that ends before the
+// size the system gave for it changed while it was read: what it holds is
+// unknown, as after a failed read.
 std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pending) {
   std::size_t got = 0;
   while (got < block.size()) {
@@ -28,7 +29,8 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
       return got;
     }
     if (n == 0) {
-      break;
+      Keep(pending, kReadFault);
+      return got;
     }
     got += n;
   }

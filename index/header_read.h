@@ -28,10 +28,10 @@ struct HeaderBlockRead {
 
 // Opens the listed file (System::openListedFile) and, when it is a regular file of
 // block.size() bytes or more, reads them into block in one go; a file that
-// shrank meanwhile gives fewer. Only a regular file is read: another file
-// could have been put in the listed one's place, and a read of a device
-// takes data away from whoever else reads it. With watch, tells whether the
-// file opened is that one (standard output, which the line must not reach).
+// ends before them changed meanwhile, and its read fails with code 161. Only a regular file is
+// read: another file could have been put in the listed one's place, and a read of a device takes
+// data away from whoever else reads it. With watch, tells whether the file opened is that one
+// (standard output, which the line must not reach).
 HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block,
                                 const FileIdentity* watch = nullptr);
 

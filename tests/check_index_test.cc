@@ -100,6 +100,13 @@ TEST(CheckIndexFile, WhatTheSystemSaysOfTheFile) {
        host.ioFailure, Verdict::CannotRead},
       {"a share gone taken for a file gone", true, EntryKind::RegularFile, false, Call::ReadSome,
        host.networkGone, Verdict::CannotRead},
+      // Once opened, the file was there: a network or FUSE file system may
+      // answer a read or a size with any code.
+      {"a read that says not found after the open taken for a file gone", true,
+       EntryKind::RegularFile, false, Call::ReadSome, host.fileNotFound, Verdict::CannotRead},
+      {"a size that says no path after the open taken for a file gone", true,
+       EntryKind::RegularFile, false, Call::SizeIfRegularFile, host.pathNotFound,
+       Verdict::CannotRead},
   };
   const std::string block = testing::IndexFileBytes("By City");
   for (const Case& c : cases) {
@@ -125,6 +132,20 @@ TEST(CheckIndexFile, WhatTheSystemSaysOfTheFile) {
     }
     EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": a handle left open";
   }
+}
+
+// A file that ends before the size the system gave for it changed while it
+// was read: its answer is unknown, never "shorter than 2048 bytes".
+TEST(CheckIndexFile, AFileThatEndsBeforeItsSizeIsUnknown) {
+  testing::FakeSystem fake;
+  fake.AddFile("d/", "T.XG0", testing::IndexFileBytes("By City"));
+  fake.ShortRead(2, 0);  // after a first piece, the end of the file
+  fake.ShortRead(1, 100);
+  ListedFile listed{
+      .folder = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::RegularFile};
+  IndexFileJudgement judgement = CheckIndexFile(listed, "ASCII", "BY CITY");
+  EXPECT_EQ(judgement.verdict, Verdict::CannotRead);
+  EXPECT_EQ(judgement.failure, kReadFault);
 }
 
 }  // namespace

@@ -201,6 +201,9 @@ class OnlyWhatItShould(ProcessTest):
         for call, errno_name, status in (("openat", "EIO", 161), ("openat", "ESTALE", 64),
                                          ("openat", "ENOTCONN", 64), ("read", "EIO", 161),
                                          ("read", "ESTALE", 64), ("read", "ENOTCONN", 64),
+                                         # a file opened was there, whatever a FUSE or
+                                         # network file system answers its read
+                                         ("read", "ENOENT", 3),
                                          # the look at the open file's size
                                          ("fstat,newfstatat", "EIO", 161)):
             with self.subTest(call, errno=errno_name):
