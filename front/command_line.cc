@@ -62,6 +62,17 @@ bool AsksForInformation(std::string_view word, bool windows, bool alone) {
                      (alone && (IsSwitch(word, "/H") || IsSwitch(word, "/HELP"))));
 }
 
+// Whether an item where the sort order or the label goes is one of the
+// program's options, or looks like one: a word an option was meant to be
+// (--explain placed after the table) must not be searched for.
+bool IsOptionItem(std::string_view item, bool windows) {
+  if (item.starts_with("--") || item == "-h") {
+    return true;
+  }
+  return windows &&
+         (item == "/?" || item == "-?" || IsSwitch(item, "/H") || IsSwitch(item, "/HELP"));
+}
+
 // The message is put together by appending its parts, one string built once.
 Action Refuse(Request& request, std::initializer_list<std::string_view> parts) {
   request.action = Action::BadOption;
@@ -70,6 +81,23 @@ Action Refuse(Request& request, std::initializer_list<std::string_view> parts) {
     request.message += part;
   }
   return Action::BadOption;
+}
+
+// The sort order and the label as typed: refused when either is an option
+// and "--" did not stand before the table.
+bool RefuseOptionItems(std::string_view sortOrder, std::string_view indexLabel, bool windows,
+                       Request& request) {
+  for (std::string_view item : {sortOrder, indexLabel}) {
+    if (!request.options.ended && IsOptionItem(item, windows)) {
+      Refuse(request, {"\"", EscapeForTerminal(item),
+                       "\" stands where the sort order or the label goes: options come before "
+                       "the table, and \"--\" before it lets such a sort order or label be "
+                       "searched for",
+                       kSeeHelp});
+      return true;
+    }
+  }
+  return false;
 }
 
 // What became of a word read as a possible option.
@@ -336,13 +364,16 @@ Action ReadTail(std::string_view tail, Request& request, bool windows) {
   LookupArgs& args = request.args;
   args.TableName = GetParameter(tail, 1);
   args.SortOrder = GetParameter(tail, 2);
-  UpperCaseAscii(args.SortOrder);
 
   // The label and the result file are cut out by the double quotes, from
   // the raw text; the words above were not removed from it.
   std::string_view rest = tail.substr(q1 + 1);
   std::size_t q2 = rest.find('"');
   args.IndexLabel = rest.substr(0, q2);
+  if (RefuseOptionItems(args.SortOrder, args.IndexLabel, windows, request)) {
+    return Action::BadOption;
+  }
+  UpperCaseAscii(args.SortOrder);
   UpperCaseAscii(args.IndexLabel);
   SplitTable(args);
 
@@ -365,6 +396,9 @@ Action ReadTail(std::string_view tail, Request& request, bool windows) {
 Action ReadItems(std::span<const std::string> items, Request& request, bool windows) {
   if (items.size() < 3) {
     return Action::Usage;
+  }
+  if (RefuseOptionItems(items[1], items[2], windows, request)) {
+    return Action::BadOption;
   }
   LookupArgs& args = request.args;
   args.TableName = items[0];
@@ -394,6 +428,16 @@ bool NothingTyped(const CommandLine& line) {
   return line.arguments.empty();
 }
 
+// Whether the items name a table and a sort order that can be looked up: a
+// table that is a folder ("", ".", "..", a path that ends with a separator
+// or one of those) has no files of its own, and no sort order is named
+// with a double quote (DOS read the label's opening quote as the sort
+// order's when an empty variable left it out).
+bool NamesALookup(const LookupArgs& args) {
+  return !args.TableName.empty() && args.TableName != "." && args.TableName != ".." &&
+         !HoldsQuote(args.SortOrder);
+}
+
 }  // namespace
 
 Request ParseCommandLine(const CommandLine& line) {
@@ -412,6 +456,7 @@ Request ParseCommandLine(const CommandLine& line) {
       return request;
     }
     if (read != OptionWord::Taken) {
+      request.options.ended = read == OptionWord::EndOfOptions;
       break;  // the end of the options was taken, or the items begin
     }
   }
@@ -423,7 +468,7 @@ Request ParseCommandLine(const CommandLine& line) {
   // its caller's (an empty variable, an unclosed quote): the usage line for
   // it must not pass for an answer, nor a table without a name be searched.
   if ((request.action == Action::Usage && !NothingTyped(line)) ||
-      (request.action == Action::Lookup && request.args.TableName.empty())) {
+      (request.action == Action::Lookup && !NamesALookup(request.args))) {
     request.action = Action::NoLookup;
   }
   if (request.action == Action::Lookup && request.options.codePage) {

@@ -30,6 +30,7 @@ void TrimLeadingSpaces(std::string& text);
 struct Options {
   bool explain = false;         // --explain: tell what became of each file
   std::optional<int> codePage;  // --codepage=N: the code page of the headers
+  bool ended = false;           // "--" stood before the table: no item is an option
 };
 
 // Usage: no command line at all, only blanks or empty arguments. NoLookup:
@@ -72,7 +73,11 @@ inline constexpr std::string_view kUsageLine =
 // unless a list caller built it; any other is read from its arguments by
 // the same rule. After the third item a known option is that option in
 // every reading, an unknown "--word" is refused, and "--" makes the rest
-// result text. A lookup's code page and system paths are resolved here.
+// result text. A sort order or a label that is an option or begins with
+// "--" is refused too, unless "--" stood before the table; a sort order
+// with a double quote in it (one left out of a DOS line), or a table that
+// is "." or "..", names no lookup. A lookup's code page and system paths
+// are resolved here.
 Request ParseCommandLine(const CommandLine& line);
 
 // The DOS grammar: the table and the sort order are the first two words,

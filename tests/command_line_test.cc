@@ -147,7 +147,7 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"my table", "s", "\"L\"", "o"}, "lookup [] [my] [TABLE] [L] [o]"},
       // A shell that split an unquoted line: the label's words keep their quotes.
       {{"CUST", "ascii", "\"By", "City\"", "o"}, "lookup [] [CUST] [ASCII] [BY CITY] [o]"},
-      {{"CUST", "\"By", "City\"", "o"}, "lookup [] [CUST] [\"BY] [BY CITY] [o]"},
+      {{"CUST", "\"By", "City\"", "o"}, "no lookup"},
       // Any other double quote belongs to its item.
       {{"CUST", "ascii", "By \"City\"", "r.txt"}, "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r.txt]"},
       {{"CUST", "ascii", "12\" Pipe", "r.txt"}, "lookup [] [CUST] [ASCII] [12\" PIPE] [r.txt]"},
@@ -164,14 +164,44 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       // Options lead; the first other argument begins the items.
       {{"--explain", "CUST", "ascii", "L", "o"}, "lookup explain [] [CUST] [ASCII] [L] [o]"},
       {{"--explain", "--explain", "C", "s", "L"}, "lookup explain [] [C] [S] [L] []"},
-      {{"C", "--explain", "s", "L"}, "lookup [] [C] [--EXPLAIN] [S] [L]"},
+      // An option where an item goes is refused, unless "--" stood before the table.
+      {{"C", "--explain", "s", "L"},
+       "bad option: morlent: \"--explain\" stands where the sort order or the label goes: "
+       "options come before the table, and \"--\" before it lets such a sort order or label be "
+       "searched for; see morlent --help"},
+      {{"C", "s", "--help", "r"},
+       "bad option: morlent: \"--help\" stands where the sort order or the label goes: "
+       "options come before the table, and \"--\" before it lets such a sort order or label be "
+       "searched for; see morlent --help"},
+      {{"C", "s", "-h"},
+       "bad option: morlent: \"-h\" stands where the sort order or the label "
+       "goes: options come before the table, and \"--\" before it lets such a "
+       "sort order or label be searched for; see morlent --help"},
+      {{"C", "--foo", "L", "r"},
+       "bad option: morlent: \"--foo\" stands where the sort order or the label goes: options "
+       "come before the table, and \"--\" before it lets such a sort order or label be searched "
+       "for; see morlent --help"},
+      {{"--", "C", "s", "--by"}, "lookup [] [C] [S] [--BY] []"},
+      {{"--", "C", "--explain", "L", "r"}, "lookup [] [C] [--EXPLAIN] [L] [r]"},
+      {{"C", "-x", "L", "r"}, "lookup [] [C] [-X] [L] [r]"},  // no option of the program's
+      {{"C", "/?", "L", "r"}, "lookup [] [C] [/?] [L] [r]"},  // a path on Linux
+      // A table that is a folder has no files of its own.
+      {{".", "ascii", "L", "r"}, "no lookup"},
+      {{"..", "ascii", "L", "r"}, "no lookup"},
+      {{"./.", "ascii", "L", "r"}, "no lookup"},
+      {{"sub/..", "ascii", "L", "r"}, "no lookup"},
+      {{"sub\\..", "ascii", "L", "r"}, "no lookup"},
+      {{"..x", "ascii", "L", "r"}, "lookup [] [..x] [ASCII] [L] [r]"},
       // The code page, in either spelling, in any order with --explain.
       {{"--codepage=850", "C", "s", "L"}, "lookup cp850 [] [C] [S] [L] []"},
       {{"--codepage", "1252", "--explain", "C", "s", "L"},
        "lookup explain cp1252 [] [C] [S] [L] []"},
       {{"--explain", "--codepage=866", "C", "s", "L"}, "lookup explain cp866 [] [C] [S] [L] []"},
       {{"--codepage=437", "--codepage=850", "C", "s", "L"}, "lookup cp850 [] [C] [S] [L] []"},
-      {{"C", "--codepage=850", "s", "L"}, "lookup [] [C] [--CODEPAGE=850] [S] [L]"},
+      {{"C", "--codepage=850", "s", "L"},
+       "bad option: morlent: \"--codepage=850\" stands where the sort order or the label goes: "
+       "options come before the table, and \"--\" before it lets such a sort order or label be "
+       "searched for; see morlent --help"},
       {{"--codepage=65001", "C", "s", "L"},
        "bad option: morlent: unknown code page \"65001\"; "
        "known: " +
@@ -275,7 +305,8 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       // opens the second word or comes after it: else the quote is a name's.
       {{"\"old\"/CUST", "ascii"}, "no lookup"},
       {{"CUST as\"cii \"By City\" r"}, "no lookup"},
-      {{"CUST \"By City\" r"}, "lookup [] [CUST] [\"BY] [BY CITY] [r]"},
+      // The sort order left out of a DOS line reads the label's quote: no lookup.
+      {{"CUST \"By City\" r"}, "no lookup"},
       {{"CUST", "ascii \"By City\" r"}, "lookup [] [CUST] [ASCII] [BY CITY] [r]"},
       // With four items or more, one that opens with a quote, holds a blank
       // and goes on after its closing quote is a list caller's item whole;
@@ -284,7 +315,7 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
        "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
       {{"CUST", "ascii", "\"Big\" City", "r.txt", "--explain"},
        "lookup explain [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
-      {{"CUST", "\"Big\" City", "L", "r.txt"}, "lookup [] [CUST] [\"BIG\" CITY] [L] [r.txt]"},
+      {{"CUST", "\"Big\" City", "L", "r.txt"}, "no lookup"},  // no sort order holds a quote
       {{"CUST", "ascii", "\"Big\" City"}, "lookup [] [CUST] [ASCII] [BIG] [City]"},
       {{"CUST", "ascii", "\"By City\" r.txt"}, "lookup [] [CUST] [ASCII] [BY CITY] [r.txt]"},
       // Quotes of its own, up to one character after the closing one.
@@ -344,7 +375,18 @@ TEST(ParseCommandLine, WindowsLines) {
        "lookup [] [CUST] [ASCII] [BY CITY] [\tout.txt]"},
       {"morlent T s \"L\" o\"x", "lookup [] [T] [S] [L] [o\"x]"},
       {"morlent T s \"L\" \"o\"", "lookup [] [T] [S] [L] [o]"},
-      {"morlent CUST \"By City\" out", "lookup [] [CUST] [\"BY] [BY CITY] [out]"},
+      {"morlent CUST \"By City\" out", "no lookup"},  // an empty %S%: the label's quote
+      {"morlent  ascii \"By City\" C:\\out\\r.txt", "no lookup"},  // an empty %T%
+      {"morlent CUST /? \"By City\" r",
+       "bad option: morlent: \"/?\" stands where the sort order or the label goes: options come "
+       "before the table, and \"--\" before it lets such a sort order or label be searched for; "
+       "see morlent --help"},
+      {"morlent CUST ascii \"/Help\" r",
+       "bad option: morlent: \"/Help\" stands where the sort order or the label goes: options "
+       "come before the table, and \"--\" before it lets such a sort order or label be searched "
+       "for; see morlent --help"},
+      {"morlent -- CUST ascii \"--by\" r", "lookup [] [CUST] [ASCII] [--BY] [r]"},
+      {"morlent C:\\t\\. ascii \"L\" r", "no lookup"},
       {"\"C:\\Program Files\\Morlent\\morlent.exe\" CUST ascii \"By City\" o",
        "lookup [] [CUST] [ASCII] [BY CITY] [o]"},
       {"morlent --explain CUST ascii \"By City\" o",
@@ -422,7 +464,7 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent CUST \"\" ByCity r3.txt", "lookup [] [CUST] [] [BYCITY] [r3.txt]"},
       {"morlent CUST ascii \"By \\\"City\\\"\" r1.txt",
        "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r1.txt]"},
-      {"morlent CUST \"\" R.TXT", "lookup [] [CUST] [\"\"] [] [R.TXT]"},  // a DOS line still
+      {"morlent CUST \"\" R.TXT", "no lookup"},  // a DOS line: the sort order '""'
       // Any other line, from its arguments by the same rule as on Linux.
       {"morlent \"C:\\My Data\\CUST\" ascii \"By \\\"City\\\"\" r",
        "lookup [C:\\My Data\\] [CUST] [ASCII] [BY \"CITY\"] [r]"},

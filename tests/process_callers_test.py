@@ -66,8 +66,6 @@ class Callers(ProcessTest):
          ["Data/CUST", "ascii", "By City", "Out", "Dir/r3.txt"], "Out Dir/r3.txt", b".XG1\r\n"),
         ("the whole line as one argument", ['Data/CUST ascii "By City" r4.txt'], "r4.txt",
          b".XG1\r\n"),
-        ("the sort order left out, as DOS callers did: the label's first word",
-         ["Data/CUST", '"By', 'City"', "o1.txt"], "o1.txt", b".X00\r\n"),
         ("the whole line as one argument, the result name quoted",
          ['Data/CUST ascii "By City" "Out Dir/r5.txt"'], "Out Dir/r5.txt", b".XG1\r\n"),
     ]
@@ -82,6 +80,18 @@ class Callers(ProcessTest):
             for how, make in lines:
                 with self.subTest(fault, caller=how):
                     self.check(run([], cwd=self.tmp, cmd=make(args)), out, answer)
+
+    def test_a_sort_order_left_out_names_no_lookup(self):
+        # An empty variable for the sort order leaves the label's quote where
+        # DOS read the sort order: no header holds that, and ".X00" would
+        # pass for an answer. The result file is not touched.
+        lines = [("typed", command)] + ([("list", lambda args: launched(
+            "morlent " + subprocess.list2cmdline(args)))] if WINDOWS else [])
+        for how, make in lines:
+            with self.subTest(caller=how):
+                result = run([], cwd=self.tmp, cmd=make(["Data/CUST", '"By', 'City"', "o1.txt"]))
+                self.assertEqual(result.returncode, 125, result.stdout + result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.tmp, "o1.txt")))
 
     # Items with double quotes of their own, as a list caller passes them:
     # the arguments on Linux, the line Python builds from the list on
