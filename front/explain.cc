@@ -141,6 +141,11 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
   switch (result.unknown) {
     case Unknown::None:
       break;
+    case Unknown::NoTableFiles:
+      return "no file of table " + table +
+             ", so there is no table to look in (check the table's path) and the run stops: "
+             "error " +
+             std::to_string(result.unknownCode);
     case Unknown::FolderNotListed:
       return "cannot list the files of table " + table + stop;
     case Unknown::ListingCutShort:
@@ -157,6 +162,41 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
       return "no more files of table " + table;
     default:
       return {};
+  }
+}
+
+std::string DescribeResultRefusal(ResultRefusal why, std::string_view name,
+                                  const LookupArgs& args) {
+  static constexpr std::string_view kNoLine = ", so no line is written to it: error ";
+  switch (why) {
+    case ResultRefusal::None:
+      break;
+    case ResultRefusal::TableFileName:
+      return "the result file " + Quoted(name) + " is named as a file of table " +
+             Quoted(args.TableName) + " in the table's folder" + std::string(kNoLine) + "5";
+    case ResultRefusal::TableFile:
+      return "the result file is the table's file " + Quoted(name) + std::string(kNoLine) + "5";
+    case ResultRefusal::HeaderSized:
+      return "the result file " + Quoted(name) +
+             " holds 2048 bytes or more, as an index file does" + std::string(kNoLine) + "5";
+    case ResultRefusal::Stream:
+      return "the result file " + Quoted(name) + " names a stream of a file" +
+             std::string(kNoLine) + "123";
+  }
+  return {};
+}
+
+void Explanation::ResultRefused(ResultRefusal why, std::string_view name) const {
+  if (wanted_) {
+    WriteTraceLine(DescribeResultRefusal(why, name, args_), set_);
+  }
+}
+
+void Explanation::StandardOutputRefused(std::string_view tableFile) const {
+  if (wanted_) {
+    WriteTraceLine("standard output is the table's file " + Quoted(tableFile) +
+                       ", so nothing is written to it",
+                   set_);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "front/command_line.h"
@@ -27,6 +28,15 @@ std::string DescribeSearchStep(const SearchStep& step, const LookupArgs& args, C
 // The closing line of the trace when no candidate passed; empty otherwise.
 std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args);
 
+// Why the result file was refused: a name of the table's files in the
+// table's folder, one of the table's files by identity, a file of a header
+// block's size or more, a name with a stream (Windows).
+enum class ResultRefusal { None, TableFileName, TableFile, HeaderSized, Stream };
+
+// The line of the trace for a refused result file; name is the name that
+// was refused, or the table's file it is.
+std::string DescribeResultRefusal(ResultRefusal why, std::string_view name, const LookupArgs& args);
+
 // The trace of one lookup, made for every lookup: it writes those lines to
 // standard error, as text for people, only when --explain asked for it.
 class Explanation {
@@ -42,6 +52,11 @@ class Explanation {
 
   // The closing line, if any.
   void SearchEnd(const SearchResult& result) const;
+
+  // Why the result file, or standard output, takes no line: it is the
+  // table's file tableFile.
+  void ResultRefused(ResultRefusal why, std::string_view name) const;
+  void StandardOutputRefused(std::string_view tableFile) const;
 
  private:
   const LookupArgs& args_;

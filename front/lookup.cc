@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "front/places.h"
 #include "front/result.h"
 #include "index/char_set.h"
 #include "index/places.h"
@@ -11,38 +12,44 @@
 
 namespace morlent {
 
-SearchResult LookUp(const Request& request, const Explanation& explanation) {
+SearchResult LookUp(const Request& request, const Explanation& explanation, TableFiles& table) {
   const LookupArgs& args = request.args;
+  // A standard file that is a regular file may be one of the table's: it
+  // takes nothing, trace and reports included, until it is known not to be.
+  StandardFilesJudge judge(table, explanation);
+  judge.Hold();
   // The sort order and the label are written in the headers' code page;
-  // one that cannot be written there matches no header, so nothing is
-  // searched for it.
+  // one that cannot be written there matches no header, so no index file
+  // is opened for it: the table's files are listed all the same.
   std::optional<std::string> sortOrder = EncodeForHeader(args.SortOrder, request.charSet);
   std::optional<std::string> indexLabel = EncodeForHeader(args.IndexLabel, request.charSet);
   explanation.TypedText(sortOrder.has_value(), indexLabel.has_value());
-  // Standard output that is a regular file is known by its identity, so
-  // that no answer is appended to a table file.
-  std::optional<FileIdentity> output;
-  if (request.resultFile.empty()) {
-    output = TheSystem().identifyOpenFile(StandardOutput().handle);
-  }
-  const FileIdentity* watched = output ? &*output : nullptr;
-  RefuseTableFileAsResult(request.resultFile, request.tableDir, args.TableName, watched);
-  SearchResult found;
-  if (sortOrder && indexLabel) {
-    found = FindIndexFile(request.tableDir, args.TableName, *sortOrder, *indexLabel,
-                          request.charSet, explanation.Steps(), watched);
+  bool searchable = sortOrder && indexLabel;
+  SearchResult found =
+      FindIndexFile(table, request.tableDir, args.TableName, searchable ? *sortOrder : "",
+                    searchable ? *indexLabel : "", request.charSet,
+                    searchable ? explanation.Steps() : SearchTrace{}, searchable);
+  if (searchable) {
     explanation.SearchEnd(found);
   }
-  RefuseOpenedIndexAsOutput(found);
+  // A stop's report goes where it may: to a standard file known to be none
+  // of the table's files.
+  if (found.unknown != Unknown::None) {
+    judge.JudgeBoth(false);
+  }
   switch (found.unknown) {
     case Unknown::None:
       break;
     case Unknown::FolderNotListed:
+    case Unknown::NoTableFiles:
       RunErrorStop(found.unknownCode, kFolderNotListedPlace);
     case Unknown::ListingCutShort:
       RunErrorStop(found.unknownCode, kListingCutShortPlace);
     case Unknown::Candidate:
       RunErrorStop(found.unknownCode, kCandidateUnknownPlace);
+  }
+  if (judge.JudgeBoth(true) && request.resultFile.empty()) {
+    RunErrorStop(kAccessDenied, kResultCreatePlace);  // the answer would land in the table
   }
   return found;
 }

@@ -9,11 +9,12 @@
 
 namespace morlent {
 
-// The search for request, told to explanation, once the result file is
-// known to be none of the table's (RefuseTableFileAsResult). Stops the run,
-// writing no line, when the answer is unknown (an index file in use and no
-// match, a listing cut short): ".X00" would pass for a lookup that found no
-// index file.
-SearchResult LookUp(const Request& request, const Explanation& explanation);
+// The search for request, told to explanation, in table, which keeps the
+// table's files for the guard of the result file. The standard files are
+// held while the table's files are unknown and judged once they are known.
+// Stops the run, writing no line, when the answer is unknown (an index file
+// in use and no match, a listing cut short, a folder with no file of the
+// table): ".X00" would pass for a lookup that found no index file.
+SearchResult LookUp(const Request& request, const Explanation& explanation, TableFiles& table);
 
 }  // namespace morlent

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   }
   Explanation explanation(request.args, request.charSet, request.options.explain,
                           request.setAsideConsolePage);
-  SearchResult found = LookUp(request, explanation);
-  WriteResult(found.extension, request.resultFile);
+  TableFiles table;
+  SearchResult found = LookUp(request, explanation, table);
+  WriteResult(found.extension, request.resultFile, table, explanation);
   EndRun(0);
 }

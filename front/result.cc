@@ -1,11 +1,11 @@
 #include "front/result.h"
 
+#include <optional>
+
 #include "front/places.h"
-#include "index/dir_search.h"
 #include "index/header_block.h"
-#include "index/search.h"
+#include "index/places.h"
 #include "index/table_name.h"
-#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
@@ -16,92 +16,190 @@ namespace morlent {
 
 namespace {
 
-// The extensions of the files a table is made of, by name: its .db, its
-// primary index (.PX) and its index files with their companions (.X or .Y,
-// then a character above "F"). None is a name a job writes an answer to.
-bool NamesATableFile(std::string_view ext) {
-  if (EndsWithDb(ext) || IsCandidateExtension(ext)) {
+// The kernel follows at most 40 links; a longer chain fails the create.
+constexpr int kMostLinks = 40;
+
+// A failed step of the guard stops the run where the result file is made.
+void StopIfFailed(int code) {
+  CheckInterrupt();  // an open or a look can wait on a network file system
+  StopIfOutOfResources(code);
+  StopOnFailure(code, kResultCreatePlace);
+}
+
+// What the table's files could not be told apart by stops the run: the
+// listing read on after the match where a listing that broke off does.
+[[noreturn]] void StopForFailure(const TableFilesFailure& failure) {
+  RunErrorStop(failure.code, failure.listing ? kListingCutShortPlace : kResultCreatePlace);
+}
+
+// A handle the guard holds, closed at every end of its step.
+class HeldHandle {
+ public:
+  HeldHandle() = default;
+  HeldHandle(const HeldHandle&) = delete;
+  HeldHandle& operator=(const HeldHandle&) = delete;
+  ~HeldHandle() {
+    if (handle != kNoHandle) {
+      (void)TheSystem().closeHandle(handle, Direction::Writing);
+    }
+  }
+  SystemHandle handle = kNoHandle;
+};
+
+// A step that fails once the result file is open: a file this open made
+// is removed first, so that a stop leaves no file that was not there.
+void StopAfterOpen(int code, SystemHandle folder, std::string_view name,
+                   const OpenedForWriting& opened) {
+  if (code == 0) {
+    return;
+  }
+  SystemHandle handle = opened.handle;
+  if (opened.created) {
+    (void)TheSystem().removeCreated(folder, name, handle);
+  }
+  (void)TheSystem().closeHandle(handle, Direction::Writing);
+  StopIfFailed(code);
+}
+
+// The refusal of the result file: the trace says which rule refused it.
+[[noreturn]] void Refuse(const Explanation& explanation, ResultRefusal why, std::string_view name) {
+  explanation.ResultRefused(why, name);
+  RunErrorStop(kAccessDenied, kResultCreatePlace);
+}
+
+// Whether the name in the folder just opened is one of the table's file
+// names in the table's own folder, the folders compared by identity.
+bool NamesATableFileThere(SystemHandle folder, std::string_view name, TableFiles& table) {
+  if (!IsTableFileExtension(SplitFileName(name).ext) ||
+      !MatchesTableName(name, table.Search().TableName())) {
+    return false;
+  }
+  OpenFileFacts facts;
+  StopIfFailed(TheSystem().describeOpenFile(folder, facts));
+  FileIdentity tableFolder;
+  StopIfFailed(table.FolderIdentity(tableFolder));
+  return SameFile(facts.identity, tableFolder);
+}
+
+// Whether the open file may have a name other than the one it was opened
+// by: another link, or a mount of its own over the name. Only where the
+// system tells the mounts (Linux) can that be ruled out.
+bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file) {
+  if (file.links != 1 || !file.mount) {
     return true;
   }
-  std::string upper(ext);
-  UpperCaseAscii(upper);
-  return upper == ".PX" ||
-         (upper.size() == 4 && upper[1] == 'Y' && static_cast<unsigned char>(upper[2]) > 'F');
+  OpenFileFacts there;
+  StopIfFailed(TheSystem().describeOpenFile(folder, there));
+  return there.mount != file.mount;
 }
 
-// The table's .db file itself, whatever else names it: none when the table
-// name is a pattern or there is no such file. Where the file system keeps
-// letter case the upper-case spelling is looked for too; where it folds
-// case that is the same name, and a name that is not there can cost a
-// look through the whole folder.
-std::optional<FileIdentity> TableFileIdentity(const std::string& tableDir,
-                                              std::string_view tableName) {
-  if (tableName.find_first_of("*?") != std::string_view::npos) {
-    return std::nullopt;
+// The result file, opened and judged: its handle, for the line.
+SystemHandle OpenResultFile(const std::string& path, TableFiles& table,
+                            const Explanation& explanation) {
+  if (NamesAStream(path)) {
+    explanation.ResultRefused(ResultRefusal::Stream, path);
+    RunErrorStop(kInvalidName, kResultCreatePlace);
   }
-  bool foldsCase = TheSystem().sameNameCharacter(U'b', U'B');
-  for (std::string_view ext : {".db", ".DB"}) {
-    PathLook look = LookAtSystemPath(tableDir + std::string(tableName) + std::string(ext));
-    if (look.regularFile) {
-      return look.identity;
+  std::string target = path;
+  for (int links = 0;; ++links) {
+    FileNameParts parts = SplitFileName(target);
+    std::string dir(parts.dir);
+    std::string name = target.substr(dir.size());
+    HeldHandle folder;
+    StopIfFailed(TheSystem().openFolder(dir, folder.handle));
+    // A new name of the table's files is refused before it is made, as
+    // the system will make it.
+    if (NamesATableFileThere(folder.handle, NameAsMade(target), table)) {
+      Refuse(explanation, ResultRefusal::TableFileName, name);
     }
-    if (foldsCase) {
-      break;
+    OpenedForWriting opened;
+    StopIfFailed(TheSystem().openForWriting(folder.handle, dir, name, opened));
+    if (opened.linkTarget) {
+      if (links == kMostLinks) {
+        StopIfFailed(kPathNotFound);
+      }
+      // A relative link is read from the link's own folder.
+      const std::string& to = *opened.linkTarget;
+      target = kSystemDirSeparators.find(to.front()) != std::string_view::npos ? to : dir + to;
+      continue;
     }
+    OpenFileFacts facts;
+    StopAfterOpen(TheSystem().describeOpenFile(opened.handle, facts), folder.handle, name, opened);
+    // A file this open made has no other name and holds nothing yet.
+    if (!opened.created && facts.regularFile) {
+      TableFilesFailure failure;
+      std::string tableFile;
+      ResultRefusal refusal = ResultRefusal::None;
+      if (facts.size >= static_cast<long long>(kHeaderBlockSize)) {
+        refusal = ResultRefusal::HeaderSized;
+        tableFile = name;
+      } else if (MayHaveAnotherName(folder.handle, facts) &&
+                 table.Holds(facts.identity, failure, tableFile)) {
+        refusal = ResultRefusal::TableFile;
+      }
+      if (refusal != ResultRefusal::None || failure.code != 0) {
+        (void)TheSystem().closeHandle(opened.handle, Direction::Writing);
+      }
+      if (refusal != ResultRefusal::None) {
+        Refuse(explanation, refusal, tableFile);
+      }
+      if (failure.code != 0) {
+        StopForFailure(failure);
+      }
+      StopAfterOpen(TheSystem().emptyOpenFile(opened.handle), folder.handle, name, opened);
+    }
+    return opened.handle;
   }
-  return std::nullopt;
-}
-
-[[noreturn]] void Refuse() { RunErrorStop(kAccessDenied, kResultCreatePlace); }
-
-// Standard output is the table's file: not even the report goes there.
-[[noreturn]] void RefuseStandardOutput() {
-  GiveUpStandardOutput();
-  Refuse();
 }
 
 }  // namespace
 
-void RefuseTableFileAsResult(const std::string& resultFile, const std::string& tableDir,
-                             std::string_view tableName, const FileIdentity* output) {
-  if (resultFile.empty()) {
-    // Standard output redirected onto the .db: refused before the search.
-    std::optional<FileIdentity> table;
-    if (output != nullptr && (table = TableFileIdentity(tableDir, tableName)) &&
-        SameFile(*table, *output)) {
-      RefuseStandardOutput();
+void StandardFilesJudge::Hold() {
+  for (TextFile* file : {&StandardOutput(), &StandardError()}) {
+    if (HoldIfRegularFile(*file)) {
+      file->judge = this;
     }
-    return;
-  }
-  // The file the create would reach, not the path as typed.
-  std::string target;
-  PathLook look = LookAtSystemWriteTarget(resultFile, target);
-  FileNameParts parts = SplitFileName(target);
-  bool tableSized = look.regularFile && look.size >= static_cast<long long>(kHeaderBlockSize);
-  std::optional<FileIdentity> table;
-  bool tableFile = look.regularFile && (table = TableFileIdentity(tableDir, tableName)) &&
-                   SameFile(*table, look.identity);
-  bool tableNamed = NamesATableFile(parts.ext) &&
-                    MatchesTableName(std::string_view(target).substr(parts.dir.size()),
-                                     LongTableName(tableDir, tableName)) &&
-                    TheSystem().sameFolder(std::string(parts.dir), tableDir);
-  CheckInterrupt();  // a look at a folder can wait on a network file system
-  if (tableSized || tableFile || tableNamed) {
-    Refuse();
   }
 }
 
-void RefuseOpenedIndexAsOutput(const SearchResult& found) {
-  if (found.openedOutput) {
-    RefuseStandardOutput();
+StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow) {
+  if (!file.held) {
+    return Told::None;
   }
+  TableFilesFailure failure;
+  std::string tableFile;
+  bool tables = table_.Holds(file.identity, failure, tableFile);
+  if (failure.code != 0) {
+    if (mustKnow) {
+      StopForFailure(failure);
+    }
+    return Told::Unknown;
+  }
+  if (!tables) {
+    ReleaseHeldFile(file);
+    return Told::None;
+  }
+  GiveUpFile(file);
+  if (&file == &StandardOutput()) {
+    explanation_.StandardOutputRefused(tableFile);
+  }
+  return Told::TableFile;
 }
 
-void WriteResult(std::string_view extension, const std::string& resultFile) {
+bool StandardFilesJudge::Judge(TextFile& file) { return Tell(file, false) == Told::None; }
+
+bool StandardFilesJudge::JudgeBoth(bool mustKnow) {
+  // Standard error first: what is said of standard output goes there.
+  Tell(StandardError(), mustKnow);
+  return Tell(StandardOutput(), mustKnow) == Told::TableFile;
+}
+
+void WriteResult(std::string_view extension, const std::string& resultFile, TableFiles& table,
+                 const Explanation& explanation) {
   TextFile file;
   TextFile* out = &StandardOutput();
   if (!resultFile.empty()) {
-    StopOnFailure(CreateText(file, resultFile), kResultCreatePlace);
+    file.handle = OpenResultFile(resultFile, table, explanation);
     out = &file;
   }
   StopOnFailure(WriteDosLine(*out, extension.empty() ? kNoIndexExtension : extension),

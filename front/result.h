@@ -1,37 +1,61 @@
 // The one output of a lookup: the result line naming the extension of the
-// matching index file, or ".X00", then CR LF.
+// matching index file, or ".X00", then CR LF; and the guard that keeps it,
+// and every report, out of the table's own files.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "index/search.h"
-#include "platform/system.h"
+#include "front/explain.h"
+#include "index/table_files.h"
+#include "platform/text_output.h"
 
 namespace morlent {
 
 inline constexpr std::string_view kNoIndexExtension = ".X00";
 
-// Stops the run, with code 5 where the result file is created, when the
-// line for resultFile (a system path) would reach one of the table's own
-// files, judged by the file the create would reach (links followed, the
-// name as the system resolves it), never by the path as typed: the table's
-// .db itself, by identity; an existing regular file of a header block's
-// size or more (every index file is, no result line is: this holds for
-// other tables too); or, in the table's folder tableDir (by identity), a
-// name of the table's .db, .PX or index files, existing or not. For
-// standard output (resultFile empty), output is its identity when it is a
-// regular file: refused when it is the table's .db.
-void RefuseTableFileAsResult(const std::string& resultFile, const std::string& tableDir,
-                             std::string_view tableName, const FileIdentity* output);
+// The judge of the standard files that the lookup holds while the table's
+// files are unknown (a regular file may be one of them): by identity,
+// against the table's files. One that is none of them takes text from
+// then on, what was held for it first; one that is one of them is given up
+// (its reports go to the other, the answer to standard output is refused).
+class StandardFilesJudge final : public HeldFileJudge {
+ public:
+  StandardFilesJudge(TableFiles& table, const Explanation& explanation)
+      : table_(table), explanation_(explanation) {}
 
-// The same stop when the search opened the standard output it was given
-// as an index file (an answer appended to one): before the line is written.
-void RefuseOpenedIndexAsOutput(const SearchResult& found);
+  // Holds the standard files that are regular files, with this judge.
+  void Hold();
 
-// Creates or empties resultFile, a system path (standard output when empty),
+  // For a stop's report: file released, given up, or left held when it
+  // cannot be told.
+  bool Judge(TextFile& file) override;
+
+  // Judges both held files once the search is done. When one cannot be
+  // told apart, mustKnow stops the run with the code of the failure;
+  // otherwise it stays held, for a run that stops anyway. Whether
+  // standard output was given up.
+  bool JudgeBoth(bool mustKnow);
+
+ private:
+  enum class Told { None, TableFile, Unknown };
+  Told Tell(TextFile& file, bool mustKnow);
+
+  TableFiles& table_;
+  const Explanation& explanation_;
+};
+
+// Creates or opens resultFile, a system path (standard output when empty),
 // and writes the line for extension, that of the index file found (empty
-// when none was). Every step is strict.
-void WriteResult(std::string_view extension, const std::string& resultFile);
+// when none was). Every step is strict. The file is opened, links
+// followed, in its folder opened once, and judged before anything is
+// written to it, by what the system says of the file opened: it is refused
+// with code 5 when it is one of the table's files (by identity), a regular
+// file of a header block's size or more (every index file is, no result
+// line is), or a name of the table's files in the table's folder (before
+// it is created). Only then is it emptied and written. On Windows a name
+// with a stream (CUST.db:x) is refused with code 123.
+void WriteResult(std::string_view extension, const std::string& resultFile, TableFiles& table,
+                 const Explanation& explanation);
 
 }  // namespace morlent

@@ -34,9 +34,12 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict) {
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes,
-                                  const FileIdentity* watch) {
+                                  std::optional<FileIdentity>* identity) {
   std::array<unsigned char, kHeaderBlockSize> block{};
-  HeaderBlockRead read = ReadHeaderBlock(listed, block, watch);
+  HeaderBlockRead read = ReadHeaderBlock(listed, block);
+  if (identity != nullptr) {
+    *identity = read.identity;
+  }
   IndexFileJudgement judgement;
   switch (read.outcome) {
     case BlockRead::NotRegularFile:
@@ -60,7 +63,6 @@ IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sor
       break;
   }
   judgement.closeFailure = read.closeFailure;
-  judgement.watched = read.watched;
   return judgement;
 }
 

@@ -1,6 +1,7 @@
 // The check of one candidate index file: read its header block, judge it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,11 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict);
 // Reads the header block of the listed file (read only) and judges whether
 // it was built under indexLabel for sortOrder. A file that cannot be opened
 // or read, or is no regular file, is rejected quietly; only its open can
-// say that it has gone; a failing close is
-// handed back (closeFailure), for the caller to stop the run. With watch,
-// the judgement tells whether the file was that one (watched).
+// say that it has gone. A failing close is handed back (closeFailure), for
+// the caller to stop the run. identity, when given, receives the identity
+// of the regular file opened.
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes = nullptr,
-                                  const FileIdentity* watch = nullptr);
+                                  std::optional<FileIdentity>* identity = nullptr);
 
 }  // namespace morlent

@@ -70,6 +70,13 @@ ListedFile DirSearch::Listed() const {
           .kind = kind_};
 }
 
+ListedFile DirSearch::ListedAs(std::string_view name) const {
+  return {.folder = TheSystem().listingFolderHandle(handle_),
+          .dir = dir_,
+          .name = name,
+          .kind = EntryKind::Unknown};
+}
+
 EntryKind DirSearch::ResolveKind() const {
   if (kind_ != EntryKind::Unknown) {
     return kind_;

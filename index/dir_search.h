@@ -33,6 +33,9 @@ class DirSearch {
 
   // The entry found last, to be opened where it was listed.
   ListedFile Listed() const;
+  // Another entry the search listed, by its name as listed; the folder
+  // itself for an empty name.
+  ListedFile ListedAs(std::string_view name) const;
 
   // Whether the system gave an entry (any, the table's or not) since the
   // search started: a listing that fails after that was cut short, where

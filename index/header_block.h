@@ -93,7 +93,6 @@ struct IndexFileJudgement {
   std::string backwardLabel;  // as the header holds it; set when it was read
   int failure = 0;            // the code of a file that could not be opened or read
   int closeFailure = 0;       // the code of a failed close, which stops the run
-  bool watched = false;       // the file was the one watched for (CheckIndexFile)
   bool Matched() const {
     return verdict == Verdict::MatchedForward || verdict == Verdict::MatchedBackward;
   }

@@ -39,8 +39,7 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
 
 }  // namespace
 
-HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block,
-                                const FileIdentity* watch) {
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block) {
   HeaderBlockRead read;
   SystemHandle handle = kNoHandle;
   bool regularFile = true;
@@ -56,10 +55,7 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   }
   int pending = 0;
   std::optional<long long> size;
-  std::optional<FileIdentity> identity;
-  Keep(pending,
-       TheSystem().sizeIfRegularFile(handle, size, watch != nullptr ? &identity : nullptr));
-  read.watched = watch != nullptr && identity && SameFile(*identity, *watch);
+  Keep(pending, TheSystem().sizeIfRegularFile(handle, size, &read.identity));
   if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }

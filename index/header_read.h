@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "platform/system.h"
@@ -20,19 +21,19 @@ enum class BlockRead {
 
 struct HeaderBlockRead {
   BlockRead outcome = BlockRead::NotRegularFile;
-  int failure = 0;       // the code of the open or the read that failed
-  std::size_t got = 0;   // for Read
-  int closeFailure = 0;  // the close's code: a strict step, for the caller
-  bool watched = false;  // the file opened was the one watched for
+  int failure = 0;                       // the code of the open or the read that failed
+  std::size_t got = 0;                   // for Read
+  int closeFailure = 0;                  // the close's code: a strict step, for the caller
+  std::optional<FileIdentity> identity;  // of the regular file opened
 };
 
-// Opens the listed file (System::openListedFile) and, when it is a regular file of
-// block.size() bytes or more, reads them into block in one go; a file that
-// ends before them changed meanwhile, and its read fails with code 161. Only a regular file is
-// read: another file could have been put in the listed one's place, and a read of a device takes
-// data away from whoever else reads it. With watch, tells whether the file opened is that one
-// (standard output, which the line must not reach).
-HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block,
-                                const FileIdentity* watch = nullptr);
+// Opens the listed file (System::openListedFile) and, when it is a regular
+// file of block.size() bytes or more, reads them into block in one go; a
+// file that ends before them changed meanwhile, and its read fails with
+// code 161. Only a regular file is read: another file could have been put
+// in the listed one's place, and a read of a device takes data away from
+// whoever else reads it. The identity of the file opened comes with it,
+// for the files of the table that no line may reach.
+HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block);
 
 }  // namespace morlent

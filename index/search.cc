@@ -34,8 +34,15 @@ bool IsCandidateExtension(std::string_view ext) {
 
 SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
                            std::string_view sortOrder, std::string_view indexLabel, CharSet names,
-                           const SearchTrace& trace, const FileIdentity* output) {
-  DirSearch search;
+                           const SearchTrace& trace) {
+  TableFiles table;
+  return FindIndexFile(table, dir, tableName, sortOrder, indexLabel, names, trace);
+}
+
+SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::string_view tableName,
+                           std::string_view sortOrder, std::string_view indexLabel, CharSet names,
+                           const SearchTrace& trace, bool judge) {
+  DirSearch& search = table.Search();
   SearchResult result;
   std::array<std::uint8_t, 256> systemLeadBytes{};
   LeadBytes leadBytes = LeadBytesOf(names, systemLeadBytes);
@@ -50,12 +57,16 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     std::string ext = ListedNameForHeader(SplitFileName(step.name).ext, names).value_or("");
     step.candidate = IsCandidateExtension(ext);
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
-    if (step.candidate) {
-      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, output);
+    std::optional<FileIdentity> identity;
+    if (step.candidate && judge) {
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, &identity);
       StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
-      result.openedOutput = result.openedOutput || judgement.watched;
       step.judgement = &judgement;
-    } else if (!trace || search.ResolveKind() != EntryKind::RegularFile) {
+    }
+    if (step.candidate || IsTableFileExtension(SplitFileName(step.name).ext)) {
+      table.Note(step.name, identity);
+    }
+    if (!step.candidate && (!trace || search.ResolveKind() != EntryKind::RegularFile)) {
       // Only a trace tells of other files, and only of regular ones.
       continue;
     }
@@ -75,8 +86,14 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
   }
   if (result.status == kFileNotFound || result.status == kNoMoreFiles) {
     // The folder was listed to its end: only a candidate not judged leaves
-    // the answer open.
-    if (!unknownName.empty()) {
+    // the answer open, and a folder with no file of the table holds no
+    // table at all (a mistyped path, an empty variable for the table), for
+    // which ".X00" would pass for an answer. A pattern names no one table.
+    table.ListedToEnd();
+    if (!table.Any() && tableName.find_first_of("*?") == std::string_view::npos) {
+      result.unknown = Unknown::NoTableFiles;
+      result.unknownCode = kFileNotFound;
+    } else if (!unknownName.empty()) {
       result.unknown = Unknown::Candidate;
       result.unknownCode = unknownJudgement.failure;
       result.unknownCandidate = std::move(unknownName);
@@ -87,6 +104,13 @@ SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
     // by another program) or whose listing broke off may hold the match.
     result.unknown = search.Began() ? Unknown::ListingCutShort : Unknown::FolderNotListed;
     result.unknownCode = result.status;
+    // A folder that is not there holds no file of any table.
+    if (result.unknown == Unknown::FolderNotListed &&
+        (result.status == kPathNotFound || result.status == kFileNotFound)) {
+      table.ListedToEnd();
+    } else {
+      table.ListingFailed(result.status);
+    }
   }
   return result;
 }

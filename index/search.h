@@ -8,6 +8,7 @@
 
 #include "index/char_set.h"
 #include "index/header_block.h"
+#include "index/table_files.h"
 #include "platform/system.h"
 
 namespace morlent {
@@ -31,6 +32,7 @@ enum class Unknown {
   FolderNotListed,  // the folder could not be opened or read at all
   ListingCutShort,  // its listing failed once it had begun
   Candidate,        // a candidate could not be judged, and none after it matched
+  NoTableFiles,     // the folder holds no file of the table: no table to look in
 };
 
 struct SearchResult {
@@ -42,20 +44,26 @@ struct SearchResult {
   int unknownCode = 0;                           // the system's code that says why
   std::string unknownCandidate;                  // the first candidate that could not be judged
   Verdict unknownVerdict = Verdict::CannotOpen;  // and what kept it from it
-  std::string tableName;      // as the listing matched it: the long one of a short name
-  bool openedOutput = false;  // an index file opened was the output watched for
+  std::string tableName;  // as the listing matched it: the long one of a short name
 };
 
 // The first candidate in directory order that passes the check, searched in
 // dir (a system path, the current directory when empty). sortOrder and
 // indexLabel are header text, in names' character set, which the listed
 // names are judged and answered in. trace, when given, sees every regular
-// file of the table and every candidate up to that one. output, when
-// given, is the file the answer goes to: the result tells whether an index
-// file opened was that file.
-SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
+// file of the table and every candidate up to that one. table keeps the
+// listing, left where the search stopped, and every file of the table it
+// named, with the identities of those the search opened. Without judge no
+// candidate is opened (a sort order or a label no header can hold): the
+// table's files are listed all the same.
+SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::string_view tableName,
                            std::string_view sortOrder, std::string_view indexLabel,
                            CharSet names = kBytesAsTyped, const SearchTrace& trace = {},
-                           const FileIdentity* output = nullptr);
+                           bool judge = true);
+
+// The same with a listing of its own.
+SearchResult FindIndexFile(const std::string& dir, std::string_view tableName,
+                           std::string_view sortOrder, std::string_view indexLabel,
+                           CharSet names = kBytesAsTyped, const SearchTrace& trace = {});
 
 }  // namespace morlent

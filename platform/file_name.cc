@@ -1,7 +1,6 @@
 #include "platform/file_name.h"
 
 #include "platform/code_page.h"
-#include "platform/run.h"
 
 namespace morlent {
 
@@ -29,20 +28,48 @@ std::string SystemPath(std::string_view typed) {
   return path;
 }
 
-PathLook LookAtSystemPath(const std::string& path) {
-  PathLook look;
-  int code = TheSystem().lookAtPath(path, look);
-  CheckInterrupt();
-  StopIfOutOfResources(code);
-  return look;
+namespace {
+
+// The DOS devices, whose names a colon may end.
+bool IsDeviceName(std::string_view name) {
+  std::string upper(name);
+  UpperCaseAscii(upper);
+  if (upper == "NUL" || upper == "CON" || upper == "PRN" || upper == "AUX") {
+    return true;
+  }
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
 }
 
-PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target) {
-  PathLook look;
-  int code = TheSystem().lookAtWriteTarget(path, target, look);
-  CheckInterrupt();
-  StopIfOutOfResources(code);
-  return look;
+}  // namespace
+
+std::string_view NameAsMade(std::string_view path) {
+  std::string_view name = path.substr(SplitFileName(path).dir.size());
+  if (kDropsTrailingDots && !path.starts_with("\\\\?\\")) {
+    name = name.substr(0, name.find_last_not_of(". ") + 1);
+  }
+  return name;
+}
+
+bool NamesAStream(std::string_view path) {
+  if (kSystemDirSeparators.find(':') == std::string_view::npos) {
+    return false;  // a colon is a name's character here
+  }
+  // The drive's colon: C:, or after the \\?\ or \\.\ prefix.
+  std::size_t from = 0;
+  if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) {
+    from = 4;
+  }
+  if (path.size() >= from + 2 && path[from + 1] == ':') {
+    from += 2;
+  }
+  std::size_t colon = path.find(':', from);
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  std::size_t start = path.find_last_of("\\/", colon);
+  start = start == std::string_view::npos || start < from ? from : start + 1;
+  return !(colon + 1 == path.size() && IsDeviceName(path.substr(start, colon - start)));
 }
 
 }  // namespace morlent

@@ -23,12 +23,15 @@ FileNameParts SplitFileName(std::string_view path,
 // The typed path as the system's calls take it: on Linux "\" becomes "/".
 std::string SystemPath(std::string_view typed);
 
-// What a system path leads to (System::lookAtPath), memory or descriptors running
-// out stopping the run; nothing regular when it cannot be seen.
-PathLook LookAtSystemPath(const std::string& path);
+// The last component of a system path as the system makes a file of it:
+// on Windows its trailing dots and blanks dropped, unless the path is in
+// the \\?\ form.
+std::string_view NameAsMade(std::string_view path);
 
-// Where a write to a system path would land, in target, and what is there
-// (System::lookAtWriteTarget), with the same policy.
-PathLook LookAtSystemWriteTarget(const std::string& path, std::string& target);
+// Whether a system path names a stream of a file (CUST.db:x, a colon after
+// the drive) where the system has streams (Windows): no DOS name held one,
+// and the stream is the file's own data. A device with its colon (NUL:,
+// COM1:), which DOS took, is no stream.
+bool NamesAStream(std::string_view path);
 
 }  // namespace morlent

@@ -12,7 +12,8 @@ namespace morlent {
 
 namespace {
 
-bool ending = false;  // an interrupt that comes in while the run ends is ignored
+bool ending = false;   // an interrupt that comes in while the run ends is ignored
+bool judging = false;  // a held file is being judged for a report: a stop meanwhile writes none
 
 [[noreturn]] void ExitNow(int status) {
   TheSystem().exitProcessNow(status);
@@ -29,10 +30,26 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
   ExitNow(kInterruptStatus);
 }
 
+// Whether a standard file may take the report of a stop with code: a held
+// file only once its judge has released it, which needs memory.
+bool MayTakeReport(TextFile& file, int code) {
+  if (!file.held) {
+    return true;
+  }
+  if (judging || file.judge == nullptr || code == kOutOfMemory) {
+    return false;
+  }
+  judging = true;
+  bool released = file.judge->Judge(file);
+  judging = false;
+  return released;
+}
+
 }  // namespace
 
 void StartUp() {
   ending = false;
+  judging = false;
   TakeStandardFiles();
   TheSystem().takeOverHandlers();
   std::set_new_handler(OnOutOfMemory);
@@ -80,9 +97,12 @@ void RunErrorStop(int code, Place place) {
   (void)FlushText(StandardOutput());
   RunErrorReport report = FormatRunErrorReport(code, place);
   // The report goes to standard output past its buffer; where that cannot
-  // take it, standard error does.
-  if (WriteUnbuffered(StandardOutput(), report.View()) != 0) {
-    (void)WriteUnbuffered(StandardError(), report.View());
+  // take it, or may be a file the run must not write, standard error does.
+  if (!MayTakeReport(StandardOutput(), code) ||
+      WriteUnbuffered(StandardOutput(), report.View()) != 0) {
+    if (MayTakeReport(StandardError(), code)) {
+      (void)WriteUnbuffered(StandardError(), report.View());
+    }
   }
   ExitNow(code);
 }

@@ -54,6 +54,10 @@ extern const ByteEscape kSystemByteEscape;
 // (Windows), rather than as the bytes on disk (Linux).
 extern const bool kNamesAreText;
 
+// Whether the system makes a file named with trailing dots or blanks
+// without them (Windows, but for a path in the \\?\ form, taken as typed).
+extern const bool kDropsTrailingDots;
+
 enum class FileKind { NotAskedYet, CharacterDevice, DiskFile, Other };
 
 // A file itself, whatever path names it: device and inode on POSIX; on
@@ -118,11 +122,24 @@ struct StandardHandles {
   SystemHandle error = kNoHandle;
 };
 
-// What a system path leads to (System::lookAtPath).
-struct PathLook {
-  bool regularFile = false;  // a regular file
-  long long size = 0;        // of that file
-  FileIdentity identity;     // of that file
+// What the system says of an open file (System::describeOpenFile).
+struct OpenFileFacts {
+  bool regularFile = false;  // a regular file: neither a folder, a device nor a pipe
+  long long size = 0;        // of a regular file
+  FileIdentity identity;     // of a regular file or a folder
+  std::uint64_t links = 0;   // the names the file has; 0 where the system cannot tell
+  // The mount the file was reached through, where the system tells it
+  // (Linux): a file bind-mounted over a name is another mount's.
+  std::optional<std::uint64_t> mount{};
+};
+
+// What opening a name for writing found (System::openForWriting).
+struct OpenedForWriting {
+  SystemHandle handle = kNoHandle;
+  bool created = false;  // no entry had the name: this open made the file
+  // Set, with nothing opened, when the name is a symbolic link: its text,
+  // for the caller to follow (POSIX).
+  std::optional<std::string> linkTarget{};
 };
 
 // ---- The system
@@ -199,10 +216,6 @@ struct System {
   // What the open file handle is.
   FileKind (*kindOfFile)(SystemHandle handle);
 
-  // Creates the file at path, a system path, or empties an existing one, for
-  // writing. A FIFO blocks here until it has a reader.
-  int (*createTextFile)(const std::string& path, SystemHandle& handle);
-
   // One write of up to text.size() bytes; written tells how many it took.
   int (*writeSome)(SystemHandle handle, std::string_view text, std::size_t& written);
 
@@ -216,25 +229,32 @@ struct System {
   // is given up whatever it returns.
   int (*closeHandle)(SystemHandle& handle, Direction direction);
 
-  // What a system path leads to, links followed, seen without reading it (a
-  // FIFO or a device is never opened).
-  int (*lookAtPath)(const std::string& path, PathLook& look);
+  // What the open file handle is, as the system records it.
+  int (*describeOpenFile)(SystemHandle handle, OpenFileFacts& facts);
 
-  // The place a file created or emptied at path would be, as a system path
-  // in target, and what is there (look): links followed, a chain of them,
-  // and a dangling one to the place it would create (POSIX); the name as the
-  // system resolves it, absolute, its trailing dots and blanks dropped and
-  // its short names made long ones (Windows). target is path itself where
-  // it cannot be told; the code is the look's (nothing there among them).
-  int (*lookAtWriteTarget)(const std::string& path, std::string& target, PathLook& look);
+  // ---- The result file
 
-  // The identity of an open file when it is a regular file; none otherwise
-  // (a terminal, a pipe, a device) or when it cannot be told.
-  std::optional<FileIdentity> (*identifyOpenFile)(SystemHandle handle);
+  // Opens the folder dir (a system path, the current directory when empty)
+  // to create a file in: the result's name is then judged and opened in
+  // the folder that was judged. On Windows it is held without delete
+  // sharing, so that no one can rename it meanwhile.
+  int (*openFolder)(const std::string& dir, SystemHandle& folder);
 
-  // Whether two folders, system paths (the current directory when empty),
-  // are one folder however each is spelt; false when either cannot be seen.
-  bool (*sameFolder)(const std::string& a, const std::string& b);
+  // Opens name in folder (dir its path) for writing, never emptying it: a
+  // new file when no entry has the name (created), else the existing one.
+  // A symbolic link in name's place is never followed here: linkTarget
+  // then holds its text and nothing is opened. A FIFO blocks until it has
+  // a reader.
+  int (*openForWriting)(SystemHandle folder, const std::string& dir, std::string_view name,
+                        OpenedForWriting& opened);
+
+  // Empties the open file.
+  int (*emptyOpenFile)(SystemHandle handle);
+
+  // Removes the file openForWriting created as name in folder: through its
+  // handle (Windows), or by the name once it is known to name that file
+  // still (POSIX). file stays open.
+  int (*removeCreated)(SystemHandle folder, std::string_view name, SystemHandle file);
 
   // ---- Listing a folder
 
@@ -262,6 +282,11 @@ struct System {
   // The folder of a listing, to open its entries relative to it; kNoHandle
   // where files are opened by path (Windows).
   SystemHandle (*listingFolderHandle)(SystemHandle listing);
+
+  // The identity of what a listed name leads to, links followed, or of the
+  // listed folder itself when listed.name is empty; a name no longer there
+  // gives kFileNotFound or kPathNotFound.
+  int (*identifyListed)(const ListedFile& listed, FileIdentity& identity);
 
   // What a listed entry of Unknown kind is, a link followed (POSIX; Windows
   // lists none).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@ const std::string_view kTypedDirSeparators = "/\\";
 const std::string_view kSystemDirSeparators = "/";
 const std::string_view kSystemLineEnd = "\n";
 const bool kNamesAreText = false;
+const bool kDropsTrailingDots = false;
 const ByteEscape kSystemByteEscape = ByteEscape::Octal;
 
 namespace {
@@ -221,17 +223,6 @@ FileKind KindOfFile(SystemHandle handle) {
                                  : FileKind::Other;
 }
 
-int CreateTextFile(const std::string& path, SystemHandle& handle) {
-  int fd = RetryOnInterrupt([&] {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  });
-  if (fd == -1) {
-    return ErrorCode(Direction::Writing);
-  }
-  handle = fd;
-  return 0;
-}
-
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
   ssize_t n =
       RetryOnInterrupt([&] { return write(static_cast<int>(handle), text.data(), text.size()); });
@@ -253,68 +244,114 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
   return result == -1 && errno != EINTR ? ErrorCode(direction) : 0;
 }
 
-int LookAtPath(const std::string& path, PathLook& look) {
-  struct stat info {};
-  look = {};
-  if (RetryOnInterrupt([&] { return stat(path.c_str(), &info); }) == -1) {
+int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
+  facts = {};
+  auto fd = static_cast<int>(handle);
+  struct statx info {};
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID, &info) == 0) {
+    bool regular = S_ISREG(info.stx_mode);
+    facts = {.regularFile = regular,
+             .size = regular ? static_cast<long long>(info.stx_size) : 0,
+             .identity = {.volume = makedev(info.stx_dev_major, info.stx_dev_minor),
+                          .file = info.stx_ino},
+             .links = info.stx_nlink};
+    if ((info.stx_mask & STATX_MNT_ID) != 0) {
+      facts.mount = info.stx_mnt_id;
+    }
+    return 0;
+  }
+  // A kernel without statx, or an emulator that refuses it: no mount.
+  struct stat old {};
+  if (errno != ENOSYS || fstat(fd, &old) != 0) {
     return ErrorCode(Direction::Writing);
   }
-  look = {.regularFile = S_ISREG(info.st_mode),
-          .size = static_cast<long long>(info.st_size),
-          .identity = IdentityOf(info)};
-  return 0;  // the look as stat gave it
+  bool regular = S_ISREG(old.st_mode);
+  facts = {.regularFile = regular,
+           .size = regular ? static_cast<long long>(old.st_size) : 0,
+           .identity = IdentityOf(old),
+           .links = static_cast<std::uint64_t>(old.st_nlink)};
+  return 0;
 }
 
-int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
-  // The kernel follows at most 40 links; a longer chain fails the create.
-  constexpr int kMostLinks = 40;
-  target = path;
-  look = {};
-  for (int links = 0; links <= kMostLinks; ++links) {
-    struct stat info {};
-    if (RetryOnInterrupt([&] { return lstat(target.c_str(), &info); }) == -1) {
-      return ErrorCode(Direction::Writing);  // nothing there, among others
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      look = {.regularFile = S_ISREG(info.st_mode),
-              .size = static_cast<long long>(info.st_size),
-              .identity = IdentityOf(info)};
+// ---- The result file
+
+int OpenFolder(const std::string& dir, SystemHandle& folder) {
+  // Only a path: creating in a folder and looking at it needs no right to
+  // list it.
+  int fd = RetryOnInterrupt(
+      [&] { return open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  if (fd == -1) {
+    return ErrorCode(Direction::Writing);
+  }
+  folder = fd;
+  return 0;
+}
+
+int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_view name,
+                   OpenedForWriting& opened) {
+  opened = {};
+  auto at = static_cast<int>(folder);
+  std::string bare(name);
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+  // A name removed between the two opens is tried afresh, a few times.
+  for (int tries = 0; tries < 3; ++tries) {
+    int fd =
+        RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+    if (fd != -1) {
+      opened = {.handle = fd, .created = true};
       return 0;
     }
-    std::string to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
-    ssize_t length = readlink(target.c_str(), to.data(), to.size());
-    if (length <= 0 || static_cast<std::size_t>(length) > to.size()) {
-      return 0;  // a link that cannot be read: the look stays as it is
+    if (errno != EEXIST) {
+      return ErrorCode(Direction::Writing);
     }
-    to.resize(static_cast<std::size_t>(length));
-    // A relative link is read from the link's own folder.
-    std::size_t slash = target.rfind('/');
-    if (to.front() == '/' || slash == std::string::npos) {
-      target = to;
-    } else {
-      target.resize(slash + 1);
-      target += to;
+    fd = RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags); });
+    if (fd != -1) {
+      opened.handle = fd;
+      return 0;
+    }
+    if (errno == ELOOP) {
+      // A symbolic link, or a name that holds too many of them: read what
+      // it says, for the caller to follow.
+      std::string to(4096, '\0');
+      ssize_t length = readlinkat(at, bare.c_str(), to.data(), to.size());
+      if (length == -1) {
+        return errno == EINVAL ? kPathNotFound : ErrorCode(Direction::Writing);
+      }
+      if (static_cast<std::size_t>(length) == to.size() || length == 0) {
+        return kPathNotFound;  // no link text of that length can be a path
+      }
+      to.resize(static_cast<std::size_t>(length));
+      opened.linkTarget = std::move(to);
+      return 0;
+    }
+    if (errno != ENOENT) {
+      return ErrorCode(Direction::Writing);
     }
   }
-  return 0;  // a chain too long to follow: the create fails with ELOOP
+  return kPathNotFound;
 }
 
-std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  struct stat info {};
-  if (fstat(static_cast<int>(handle), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return std::nullopt;
+int EmptyOpenFile(SystemHandle handle) {
+  return RetryOnInterrupt([&] { return ftruncate(static_cast<int>(handle), 0); }) == -1
+             ? ErrorCode(Direction::Writing)
+             : 0;
+}
+
+int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
+  // Only while the name still leads to the file created: another program
+  // may have put a file of its own there since.
+  std::string bare(name);
+  struct stat there {};
+  struct stat created {};
+  if (fstatat(static_cast<int>(folder), bare.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+      fstat(static_cast<int>(file), &created) != 0) {
+    return ErrorCode(Direction::Writing);
   }
-  return IdentityOf(info);
-}
-
-bool SameFolder(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  auto look = [](const std::string& dir, struct stat& info) {
-    return RetryOnInterrupt([&] { return stat(dir.empty() ? "." : dir.c_str(), &info); }) == 0;
-  };
-  return look(a, first) && look(b, second) && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  if (there.st_dev != created.st_dev || there.st_ino != created.st_ino) {
+    return 0;
+  }
+  return unlinkat(static_cast<int>(folder), bare.c_str(), 0) == 0 ? 0
+                                                                  : ErrorCode(Direction::Writing);
 }
 
 // ---- Listing a folder
@@ -397,6 +434,20 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   return 0;
 }
 
+int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
+  struct stat info {};
+  auto folder = static_cast<int>(listed.folder);
+  if (listed.name.empty()) {
+    if (fstat(folder, &info) != 0) {
+      return ErrorCode(Direction::Reading);
+    }
+  } else if (int code = Look(folder, std::string(listed.name).c_str(), info); code != 0) {
+    return code;
+  }
+  identity = IdentityOf(info);
+  return 0;
+}
+
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
   handle = kNoHandle;
   regularFile = listed.kind != EntryKind::NotRegularFile;
@@ -475,20 +526,21 @@ const System kHostSystem = {
     .exitProcessNow = ExitProcessNow,
     .takeStandardHandles = TakeStandardHandles,
     .kindOfFile = KindOfFile,
-    .createTextFile = CreateTextFile,
     .writeSome = WriteSome,
     .writeToConsole = WriteToConsole,
     .closeHandle = CloseSystemHandle,
-    .lookAtPath = LookAtPath,
-    .lookAtWriteTarget = LookAtWriteTarget,
-    .identifyOpenFile = IdentifyOpenFile,
-    .sameFolder = SameFolder,
+    .describeOpenFile = DescribeOpenFile,
+    .openFolder = OpenFolder,
+    .openForWriting = OpenForWriting,
+    .emptyOpenFile = EmptyOpenFile,
+    .removeCreated = RemoveCreated,
     .listingPath = ListingPath,
     .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
     .listingFolderHandle = ListingFolderHandle,
+    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,

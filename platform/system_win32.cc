@@ -63,7 +63,6 @@ Win32Calls& TheWin32Calls() {
       .writeConsole = WriteConsoleW,
       .findFirstFile = FindFirstFileExW,
       .multiByteToWideChar = MultiByteToWideChar,
-      .getFileAttributes = GetFileAttributesExW,
       .getCodePageInfo = GetCPInfoExW,
   };
   return calls;
@@ -176,27 +175,6 @@ FileKind KindOfFile(SystemHandle handle) {
   }
 }
 
-int CreateTextFile(const std::string& path, SystemHandle& handle) {
-  // Opened and then emptied rather than created anew, so that an existing
-  // file keeps its attributes, as when DOS empties it.
-  HANDLE file = TheWin32Calls().createFile(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return LastErrorCode(Direction::Writing);
-  }
-  handle = FromHandle(file);
-  // An interrupt that came while the open waited ends the run before the
-  // file is emptied.
-  if (!InterruptArrived() && TheWin32Calls().getFileType(file) == FILE_TYPE_DISK &&
-      !SetEndOfFile(file)) {
-    int code = LastErrorCode(Direction::Writing);
-    ::CloseHandle(file);
-    handle = kNoHandle;
-    return code;
-  }
-  return 0;
-}
-
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
   DWORD n = 0;
   if (!WriteFile(AsHandle(handle), text.data(), static_cast<DWORD>(text.size()), &n, nullptr)) {
@@ -233,38 +211,95 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
   return closed ? 0 : LastErrorCode(direction);
 }
 
-int LookAtPath(const std::string& path, PathLook& look) {
-  // The attributes come without an open, so that a device name (COM1, a
-  // pipe) is never opened by the look; a file is then opened asking for no
-  // access at all, which follows a link and gives its identity and size.
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  std::wstring wide = WidePath(path);
-  look = {};
-  if (!TheWin32Calls().getFileAttributes(wide.c_str(), GetFileExInfoStandard, &data)) {
+int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
+  facts = {};
+  if (TheWin32Calls().getFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+    return 0;  // a console, a pipe, a device
+  }
+  FILE_STANDARD_INFO info{};
+  if (!StandardInfo(AsHandle(handle), info)) {
     return LastErrorCode(Direction::Writing);
   }
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsDevicePath(wide)) {
-    return 0;  // a folder or a device: no regular file, never opened
+  facts.regularFile = info.Directory == FALSE;
+  facts.size = facts.regularFile ? static_cast<long long>(info.EndOfFile.QuadPart) : 0;
+  facts.links = info.NumberOfLinks;
+  if (std::optional<FileIdentity> identity = IdentityOfHandle(AsHandle(handle))) {
+    facts.identity = *identity;
+  } else {
+    return LastErrorCode(Direction::Writing);
   }
-  HANDLE file = OpenForIdentity(wide);
-  if (file == INVALID_HANDLE_VALUE) {
-    return 0;  // a link that leads nowhere
-  }
-  // A link may lead to a folder, which the attributes did not tell.
-  std::optional<long long> size;
-  std::optional<FileIdentity> identity;
-  if (SizeIfRegularFile(FromHandle(file), size, &identity) == 0 && size && identity) {
-    look = {.regularFile = true, .size = *size, .identity = *identity};
-  }
-  ::CloseHandle(file);
-  return 0;  // the look as the open file tells it
+  return 0;
 }
 
-std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  std::optional<long long> size;
-  std::optional<FileIdentity> identity;
-  SizeIfRegularFile(handle, size, &identity);
-  return identity;
+// ---- The result file
+
+int OpenFolder(const std::string& dir, SystemHandle& folder) {
+  // A device's "folder" (\\.\) is none: a device is opened by its path.
+  if (dir.starts_with("\\\\.\\")) {
+    folder = kNoHandle;
+    return 0;
+  }
+  // No delete sharing: the folder cannot be renamed or removed while the
+  // result file is judged and written in it.
+  HANDLE handle = TheWin32Calls().createFile(WidePath(dir.empty() ? std::string(".") : dir).c_str(),
+                                             0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A folder that is not there is a path not found, as for the create.
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? kPathNotFound
+                                                  : LastErrorCode(Direction::Writing);
+  }
+  folder = FromHandle(handle);
+  return 0;
+}
+
+int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_view name,
+                   OpenedForWriting& opened) {
+  opened = {};
+  std::wstring path = WidePath(dir + std::string(name));
+  // A device is opened as it is; a new file with the right to remove it,
+  // should it be refused; an existing one as it is, so that it keeps its
+  // attributes, as when DOS empties it.
+  bool device = IsDevicePath(path);
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!device) {
+      HANDLE file =
+          TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        opened = {.handle = FromHandle(file), .created = true};
+        return 0;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+        return LastErrorCode(Direction::Writing);
+      }
+    }
+    HANDLE file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      opened.handle = FromHandle(file);
+      return 0;
+    }
+    if (device || GetLastError() != ERROR_FILE_NOT_FOUND) {
+      return LastErrorCode(Direction::Writing);
+    }
+  }
+  return kFileNotFound;
+}
+
+int EmptyOpenFile(SystemHandle handle) {
+  if (TheWin32Calls().getFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+    return 0;
+  }
+  return SetEndOfFile(AsHandle(handle)) ? 0 : LastErrorCode(Direction::Writing);
+}
+
+int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHandle file) {
+  // Through the handle that created it: whatever now bears its name.
+  FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
+  return SetFileInformationByHandle(AsHandle(file), FileDispositionInfo, &remove, sizeof remove)
+             ? 0
+             : LastErrorCode(Direction::Writing);
 }
 
 // ---- Listing a folder
@@ -315,6 +350,22 @@ SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
 int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   kind = listed.kind;
   return 0;  // the kind as listed
+}
+
+int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
+  // Opened asking for no access, so that a file another program holds
+  // without sharing is still told; by the exact name listed.
+  HANDLE file = OpenForIdentity(ExactWidePath(listed.dir, listed.name));
+  if (file == INVALID_HANDLE_VALUE) {
+    return LastErrorCode(Direction::Reading);
+  }
+  std::optional<FileIdentity> known = IdentityOfHandle(file);
+  int code = known ? 0 : LastErrorCode(Direction::Reading);
+  ::CloseHandle(file);
+  if (known) {
+    identity = *known;
+  }
+  return code;
 }
 
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
@@ -379,20 +430,21 @@ const System kHostSystem = {
     .exitProcessNow = ExitProcessNow,
     .takeStandardHandles = TakeStandardHandles,
     .kindOfFile = KindOfFile,
-    .createTextFile = CreateTextFile,
     .writeSome = WriteSome,
     .writeToConsole = WriteToConsole,
     .closeHandle = CloseSystemHandle,
-    .lookAtPath = LookAtPath,
-    .lookAtWriteTarget = LookAtWriteTarget,
-    .identifyOpenFile = IdentifyOpenFile,
-    .sameFolder = SameFolder,
+    .describeOpenFile = DescribeOpenFile,
+    .openFolder = OpenFolder,
+    .openForWriting = OpenForWriting,
+    .emptyOpenFile = EmptyOpenFile,
+    .removeCreated = RemoveCreated,
     .listingPath = ListingPath,
     .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
     .listingFolderHandle = ListingFolderHandle,
+    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,

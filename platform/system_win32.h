@@ -66,10 +66,10 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // The calls whose answers the system gives a test rarely or never (a
 // console that takes part of a write, a standard handle of no known type,
 // a file link that leads to a folder, a file its access list keeps from
-// being read, a search that tells letters apart, a conversion that refuses
-// a flag as Windows does for UTF-8, a device whose attributes Windows
-// gives, a reserved flag refused): the system files make every one of
-// them through this table, so that a test can put a call of its own in.
+// being read, a search of a whole folder, a conversion that refuses a flag
+// as Windows does for UTF-8, a reserved flag refused): the system files
+// make every one of them through this table, so that a test can put a
+// call of its own in.
 // The run never changes it.
 struct Win32Calls {
   decltype(&::CreateFileW) createFile;
@@ -79,7 +79,6 @@ struct Win32Calls {
   decltype(&::WriteConsoleW) writeConsole;
   decltype(&::FindFirstFileExW) findFirstFile;
   decltype(&::MultiByteToWideChar) multiByteToWideChar;
-  decltype(&::GetFileAttributesExW) getFileAttributes;
   decltype(&::GetCPInfoExW) getCodePageInfo;
 };
 Win32Calls& TheWin32Calls();
@@ -113,14 +112,16 @@ bool InterruptArrived();
 [[noreturn]] void ExitProcessNow(int status);
 StandardHandles TakeStandardHandles();
 FileKind KindOfFile(SystemHandle handle);
-int CreateTextFile(const std::string& path, SystemHandle& handle);
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
 std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
 int CloseSystemHandle(SystemHandle& handle, Direction direction);
-int LookAtPath(const std::string& path, PathLook& look);
-int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look);
-std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle);
-bool SameFolder(const std::string& a, const std::string& b);
+int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts);
+int OpenFolder(const std::string& dir, SystemHandle& folder);
+int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
+                   OpenedForWriting& opened);
+int EmptyOpenFile(SystemHandle handle);
+int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file);
+int IdentifyListed(const ListedFile& listed, FileIdentity& identity);
 std::string ListingPath(const std::string& dir);
 std::optional<std::string> LongFilePath(const std::string& path);
 int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,

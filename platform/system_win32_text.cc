@@ -13,6 +13,7 @@ const std::string_view kTypedDirSeparators = "\\/:";
 const std::string_view kSystemDirSeparators = "\\/:";
 const std::string_view kSystemLineEnd = "\r\n";
 const bool kNamesAreText = true;
+const bool kDropsTrailingDots = true;
 const ByteEscape kSystemByteEscape = ByteEscape::AngleHex;
 
 // WTF-8 both ways: UTF-8 in which a surrogate that has no partner is
@@ -244,49 +245,6 @@ std::optional<std::string> LongFilePath(const std::string& path) {
     return std::nullopt;
   }
   return Utf8FromWide(*full);
-}
-
-int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
-  // Made absolute as the create takes it, which drops trailing dots and
-  // blanks. A file that is there may be named by its short name: its long
-  // one is the folder's entry for it. The folder itself is told by identity
-  // where it matters, so its own short names may stay.
-  target = path;
-  std::wstring full = FullPath(WidePath(path));
-  if (full.empty() || full.starts_with(L"\\\\.\\")) {
-    return LookAtPath(target, look);
-  }
-  target = Utf8FromWide(full);
-  int code = LookAtPath(target, look);
-  std::size_t end = full.find_last_of(L"\\/");
-  if (code != 0 || end == std::wstring::npos || full.find_first_of(L"*?") != std::wstring::npos) {
-    return code;
-  }
-  WIN32_FIND_DATAW found{};
-  HANDLE search = TheWin32Calls().findFirstFile(PrefixedPath(full).c_str(), FindExInfoBasic, &found,
-                                                FindExSearchNameMatch, nullptr, 0);
-  if (search != INVALID_HANDLE_VALUE) {
-    ::FindClose(search);
-    target = Utf8FromWide(full.substr(0, end + 1) + found.cFileName);
-  }
-  return code;
-}
-
-bool SameFolder(const std::string& a, const std::string& b) {
-  // By identity: a short name, another drive letter or a \\?\ spelling
-  // of a folder is the same folder.
-  auto identity = [](const std::string& dir) -> std::optional<FileIdentity> {
-    HANDLE folder = OpenForIdentity(ExactWidePath(dir, ""));
-    if (folder == INVALID_HANDLE_VALUE) {
-      return std::nullopt;
-    }
-    std::optional<FileIdentity> known = IdentityOfHandle(folder);
-    ::CloseHandle(folder);
-    return known;
-  };
-  std::optional<FileIdentity> first = identity(a);
-  std::optional<FileIdentity> second = first ? identity(b) : std::nullopt;
-  return second && SameFile(*first, *second);
 }
 
 }  // namespace morlent

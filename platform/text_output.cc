@@ -1,6 +1,7 @@
 #include "platform/text_output.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
@@ -69,16 +70,6 @@ TextFile& StandardError() {
   return error;
 }
 
-int CreateText(TextFile& file, const std::string& path) {
-  SystemHandle handle = kNoHandle;
-  int code = TheSystem().createTextFile(path, handle);
-  CheckInterrupt();
-  if (code == 0) {
-    file = TextFile{.handle = handle};
-  }
-  return code;
-}
-
 int WriteText(TextFile& file, std::string_view text) {
   while (!text.empty()) {
     if (file.used == file.buffer.size()) {
@@ -122,9 +113,35 @@ void FlushTextWithoutWaiting(TextFile& file) {
   file.used = 0;
 }
 
-void GiveUpStandardOutput() {
-  StandardOutput().handle = kNoHandle;
-  StandardOutput().used = 0;
+bool HoldIfRegularFile(TextFile& file) {
+  if (file.handle == kNoHandle) {
+    return false;
+  }
+  OpenFileFacts facts;
+  int code = TheSystem().describeOpenFile(file.handle, facts);
+  StopIfOutOfResources(code);
+  // One the system cannot describe is held too: it may be any file.
+  file.held = code != 0 || facts.regularFile;
+  file.identity = facts.identity;
+  return file.held;
+}
+
+void ReleaseHeldFile(TextFile& file) {
+  file.judge = nullptr;
+  if (file.held) {
+    file.held = false;
+    std::string held = std::move(file.heldText);
+    file.heldText.clear();
+    (void)WriteUnbuffered(file, held);
+  }
+}
+
+void GiveUpFile(TextFile& file) {
+  file.judge = nullptr;
+  file.handle = kNoHandle;
+  file.used = 0;
+  file.held = false;
+  file.heldText.clear();
 }
 
 int WriteUnbuffered(TextFile& file, std::string_view text) {
@@ -133,6 +150,10 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
   }
   if (file.handle == kNoHandle) {
     return kInvalidHandle;
+  }
+  if (file.held) {
+    file.heldText += text;
+    return 0;
   }
   WholeWrite whole = WriteWhole(file, text);
   if (whole.nothingTaken) {
@@ -143,7 +164,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
 }
 
 int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
-  if (file.handle != kNoHandle) {
+  if (file.handle != kNoHandle && !file.held) {
     if (std::optional<int> code = TheSystem().writeToConsole(file.handle, utf8)) {
       CheckInterrupt();
       return *code;

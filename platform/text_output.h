@@ -18,11 +18,31 @@ namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
 
+// What tells whether a held file may take text: whether it is one of the
+// files the run must not write. Given by the layer that knows those.
+class HeldFileJudge {
+ public:
+  // Releases file (ReleaseHeldFile) when it is none of those files, gives
+  // it up (GiveUpFile) when it is one; leaves it held when that cannot be
+  // told. Whether it was released.
+  virtual bool Judge(struct TextFile& file) = 0;
+
+ protected:
+  ~HeldFileJudge() = default;
+};
+
 struct TextFile {
   SystemHandle handle = kNoHandle;
   FileKind kind = FileKind::NotAskedYet;
   std::size_t used = 0;
   std::array<char, kTextBufferSize> buffer{};
+  // A standard file that is a regular file, until it is known to be none
+  // of the table's: what is written to it meanwhile is held in heldText,
+  // and no report goes to it.
+  bool held = false;
+  std::string heldText{};
+  FileIdentity identity{};         // of a held file
+  HeldFileJudge* judge = nullptr;  // asked before a report goes to a held file
 };
 
 // Takes the standard files as the run found them, at start-up: a standard
@@ -37,14 +57,18 @@ TextFile& StandardOutput();
 // Standard error, for what is said besides the job; never buffered.
 TextFile& StandardError();
 
-// Nothing more goes to standard output, the run-time error report
-// included (it goes to standard error then): for a standard output that is
-// a file the run must not write. What it holds is dropped; it is not closed.
-void GiveUpStandardOutput();
+// Holds file (a standard file) when it is a regular file, which could be a
+// file the run must not write, until it is released or given up; memory or
+// descriptors running out stop the run. Whether it is held.
+bool HoldIfRegularFile(TextFile& file);
 
-// Creates the file, or empties an existing one; path is a system path.
-// A FIFO blocks here until it has a reader.
-int CreateText(TextFile& file, const std::string& path);
+// Writes out what was held for file, and lets it take text from now on.
+void ReleaseHeldFile(TextFile& file);
+
+// Nothing more goes to file, the run-time error report included (it goes
+// to standard error then, or nowhere): for a standard file the run must
+// not write. What it holds is dropped; it is not closed.
+void GiveUpFile(TextFile& file);
 
 // Writes text, with no blanks added.
 int WriteText(TextFile& file, std::string_view text);

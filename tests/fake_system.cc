@@ -16,8 +16,12 @@ namespace {
 FakeSystem* current = nullptr;
 
 // The code the call, counted, is planted with; none when it goes well.
+// What another program does just before the call is done first.
 std::optional<int> Planted(Call call) {
   int nth = ++current->calls[call];
+  if (auto action = current->actions.find({call, nth}); action != current->actions.end()) {
+    action->second();
+  }
   auto found = current->failures.find({call, nth});
   if (found == current->failures.end()) {
     return std::nullopt;
@@ -33,14 +37,48 @@ std::string PathOf(std::string_view dir, std::string_view name) {
   return std::string(dir) + std::string(name);
 }
 
+// A path as the fake keeps it: a folder's other spelling made its own.
+std::string Canonical(const std::string& path) {
+  for (const auto& [alias, dir] : current->aliases) {
+    if (path.starts_with(alias)) {
+      return dir + path.substr(alias.size());
+    }
+  }
+  return path;
+}
+
 FakeSystem::Node* NodeAt(const std::string& path) {
-  auto found = current->nodes.find(path);
-  return found == current->nodes.end() ? nullptr : &found->second;
+  auto found = current->nodes.find(Canonical(path));
+  return found == current->nodes.end() ? nullptr : found->second.get();
 }
 
 FileIdentity IdentityOf(const FakeSystem::Node& node) { return {.volume = 7, .file = node.id}; }
 
+std::uint64_t FolderId(const std::string& dir) {
+  auto [at, added] = current->folderIds.try_emplace(dir, 0);
+  if (added) {
+    at->second = current->nextId++;
+  }
+  return at->second;
+}
+
+// The node an open handle writes to or reads from: its file, or the file a
+// standard handle was redirected to.
+FakeSystem::Node* NodeOf(SystemHandle handle) {
+  if (auto opened = current->open.find(handle); opened != current->open.end()) {
+    return opened->second.node.get();
+  }
+  if (auto to = current->redirected.find(handle); to != current->redirected.end()) {
+    return NodeAt(to->second);
+  }
+  return nullptr;
+}
+
 SystemHandle NewHandle(FakeSystem::Open opened) {
+  if (auto node = current->nodes.find(opened.path);
+      !opened.folder && node != current->nodes.end()) {
+    opened.node = node->second;
+  }
   SystemHandle handle = current->nextHandle++;
   current->open.emplace(handle, std::move(opened));
   return handle;
@@ -71,6 +109,15 @@ SystemPageShape ShapeOfPage(int codePage) {
   return shape != current->pageShapes.end() ? shape->second : kHostSystem.shapeOfPage(codePage);
 }
 
+// A page the test describes reads ASCII as ASCII; the host reads the rest.
+std::optional<std::u32string> Decode(std::string_view bytes, int codePage) {
+  if (current->pageShapes.contains(codePage) &&
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; })) {
+    return std::u32string(bytes.begin(), bytes.end());
+  }
+  return kHostSystem.decode(bytes, codePage);
+}
+
 int PeoplesCodePage(int lookupPage) {
   return current->peoplesPage.value_or(kHostSystem.peoplesCodePage(lookupPage));
 }
@@ -88,29 +135,72 @@ FileKind KindOfFile(SystemHandle handle) {
   if (auto kind = current->kinds.find(handle); kind != current->kinds.end()) {
     return kind->second;
   }
-  return current->open.contains(handle) ? FileKind::DiskFile : FileKind::Other;
+  return current->open.contains(handle) || current->redirected.contains(handle) ? FileKind::DiskFile
+                                                                                : FileKind::Other;
 }
 
-int CreateTextFile(const std::string& path, SystemHandle& handle) {
-  handle = kNoHandle;
-  if (std::optional<int> code = Planted(Call::CreateTextFile)) {
+int OpenFolder(const std::string& dir, SystemHandle& folder) {
+  folder = kNoHandle;
+  if (std::optional<int> code = Planted(Call::OpenFolder)) {
     return Classified(*code, Direction::Writing);
   }
-  std::string dir(SplitFileName(path).dir);
-  if (!current->folders.contains(dir)) {
+  std::string path = Canonical(dir);
+  if (!current->folders.contains(path)) {
     return Classified(kHostCodes.pathNotFound, Direction::Writing);
   }
+  folder = NewHandle({.path = path, .folder = true});
+  return 0;
+}
+
+int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_view name,
+                   OpenedForWriting& opened) {
+  opened = {};
+  if (std::optional<int> code = Planted(Call::OpenForWriting)) {
+    return Classified(*code, Direction::Writing);
+  }
+  std::string folder = Canonical(dir);
+  if (!current->folders.contains(folder)) {
+    return Classified(kHostCodes.pathNotFound, Direction::Writing);
+  }
+  std::string path = folder + std::string(name);
   FakeSystem::Node* node = NodeAt(path);
   if (node == nullptr) {
-    current->folders[dir].push_back({path.substr(dir.size()), EntryKind::RegularFile});
-    node = &current->nodes[path];
-    node->id = current->nextId++;
+    current->folders[folder].push_back({std::string(name), EntryKind::RegularFile});
+    auto made = std::make_shared<FakeSystem::Node>();
+    made->id = current->nextId++;
+    current->nodes[path] = made;
+    opened.created = true;
+  } else if (node->linkTo) {
+    opened.linkTarget = node->linkTo;
+    return 0;
+  } else if (!node->regular && !node->device) {
+    return Classified(kHostCodes.accessDenied, Direction::Writing);  // a folder
   }
-  node->bytes.clear();
-  handle = NewHandle({.path = path});
-  if (node->device) {
-    current->kinds[handle] = FileKind::CharacterDevice;
+  opened.handle = NewHandle({.path = path});
+  if (NodeAt(path)->device) {
+    current->kinds[opened.handle] = FileKind::CharacterDevice;
   }
+  return 0;
+}
+
+int EmptyOpenFile(SystemHandle handle) {
+  if (std::optional<int> code = Planted(Call::EmptyOpenFile)) {
+    return Classified(*code, Direction::Writing);
+  }
+  if (FakeSystem::Node* node = NodeOf(handle)) {
+    node->bytes.clear();
+  }
+  return 0;
+}
+
+int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle /*file*/) {
+  if (std::optional<int> code = Planted(Call::RemoveCreated)) {
+    return Classified(*code, Direction::Writing);
+  }
+  const std::string& dir = current->open.at(folder).path;
+  current->nodes.erase(dir + std::string(name));
+  std::vector<FakeSystem::Entry>& entries = current->folders[dir];
+  std::erase_if(entries, [&](const FakeSystem::Entry& entry) { return entry.name == name; });
   return 0;
 }
 
@@ -123,11 +213,10 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
       limit != current->shortWrites.end()) {
     text = text.substr(0, limit->second);
   }
-  auto opened = current->open.find(handle);
-  if (opened == current->open.end()) {
-    current->foreign[handle] += text;
+  if (FakeSystem::Node* node = NodeOf(handle)) {
+    node->bytes += text;
   } else {
-    current->nodes.at(opened->second.path).bytes += text;
+    current->foreign[handle] += text;
   }
   written = text.size();
   return 0;
@@ -150,34 +239,30 @@ int CloseHandle(SystemHandle& handle, Direction direction) {
   return code ? Classified(*code, direction) : 0;
 }
 
-int LookAtPath(const std::string& path, PathLook& look) {
-  look = {};
-  const FakeSystem::Node* node = NodeAt(path);
-  if (node == nullptr) {
-    return Classified(kHostCodes.fileNotFound, Direction::Reading);
+int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
+  facts = {};
+  if (std::optional<int> code = Planted(Call::DescribeOpenFile)) {
+    return Classified(*code, Direction::Writing);
   }
-  if (node->regular) {
-    look = {.regularFile = true,
-            .size = static_cast<long long>(node->bytes.size()),
-            .identity = IdentityOf(*node)};
+  if (auto opened = current->open.find(handle);
+      opened != current->open.end() && opened->second.folder) {
+    facts.identity = {.volume = 7, .file = FolderId(opened->second.path)};
+    facts.mount = 1;
+    return 0;
+  }
+  const FakeSystem::Node* node = NodeOf(handle);
+  if (node == nullptr || !node->regular) {
+    return 0;  // a pipe, a console, a device
+  }
+  facts.regularFile = true;
+  facts.size = static_cast<long long>(node->bytes.size());
+  facts.identity = IdentityOf(*node);
+  facts.mount = node->mount;
+  for (const auto& [path, other] : current->nodes) {
+    facts.links += other.get() == node ? 1U : 0U;
   }
   return 0;
 }
-
-int LookAtWriteTarget(const std::string& path, std::string& target, PathLook& look) {
-  target = path;
-  return LookAtPath(path, look);
-}
-
-std::optional<FileIdentity> IdentifyOpenFile(SystemHandle handle) {
-  auto opened = current->open.find(handle);
-  if (opened == current->open.end()) {
-    return std::nullopt;
-  }
-  return IdentityOf(current->nodes.at(opened->second.path));
-}
-
-bool SameFolder(const std::string& a, const std::string& b) { return a == b; }
 
 std::string ListingPath(const std::string& dir) { return dir; }
 
@@ -189,10 +274,10 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
   if (std::optional<int> code = Planted(Call::OpenListing)) {
     return Classified(*code, Direction::Reading);
   }
-  if (!current->folders.contains(folder)) {
+  if (!current->folders.contains(Canonical(folder))) {
     return Classified(kHostCodes.pathNotFound, Direction::Reading);
   }
-  listing = NewHandle({.path = folder});
+  listing = NewHandle({.path = Canonical(folder)});
   return TakeEntry(listing, first) ? 0 : kFileNotFound;
 }
 
@@ -209,6 +294,26 @@ void CloseListing(SystemHandle& listing) {
 }
 
 SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
+
+int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
+  if (std::optional<int> code = Planted(Call::IdentifyListed)) {
+    return Classified(*code, Direction::Reading);
+  }
+  std::string dir = Canonical(std::string(listed.dir));
+  if (listed.name.empty()) {
+    if (!current->folders.contains(dir)) {
+      return Classified(kHostCodes.pathNotFound, Direction::Reading);
+    }
+    identity = {.volume = 7, .file = FolderId(dir)};
+    return 0;
+  }
+  const FakeSystem::Node* node = NodeAt(PathOf(dir, listed.name));
+  if (node == nullptr) {
+    return Classified(kHostCodes.fileNotFound, Direction::Reading);
+  }
+  identity = IdentityOf(*node);
+  return 0;
+}
 
 int LookAtListed(const ListedFile& listed, EntryKind& kind) {
   if (std::optional<int> code = Planted(Call::LookAtListed)) {
@@ -249,7 +354,7 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
   if (std::optional<int> code = Planted(Call::SizeIfRegularFile)) {
     return Classified(*code, Direction::Reading);
   }
-  const FakeSystem::Node& node = current->nodes.at(current->open.at(handle).path);
+  const FakeSystem::Node& node = *current->open.at(handle).node;
   size = static_cast<long long>(node.bytes.size());
   if (identity != nullptr) {
     *identity = IdentityOf(node);
@@ -263,7 +368,7 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
     return Classified(*code, Direction::Reading);
   }
   FakeSystem::Open& opened = current->open.at(handle);
-  const std::string& bytes = current->nodes.at(opened.path).bytes;
+  const std::string& bytes = opened.node->bytes;
   std::size_t room = buffer.size();
   if (auto limit = current->shortReads.find(current->calls[Call::ReadSome]);
       limit != current->shortReads.end()) {
@@ -283,7 +388,7 @@ const System kFakeSystem = {
     .oemCodePage = kHostSystem.oemCodePage,
     .shapeOfPage = ShapeOfPage,
     .encode = kHostSystem.encode,
-    .decode = kHostSystem.decode,
+    .decode = Decode,
     .peoplesCodePage = PeoplesCodePage,
     .commandLine = kHostSystem.commandLine,
     .errorCodeFor = kHostSystem.errorCodeFor,
@@ -292,30 +397,44 @@ const System kFakeSystem = {
     .exitProcessNow = ExitProcessNow,
     .takeStandardHandles = kHostSystem.takeStandardHandles,
     .kindOfFile = KindOfFile,
-    .createTextFile = CreateTextFile,
     .writeSome = WriteSome,
     .writeToConsole = WriteToConsole,
     .closeHandle = CloseHandle,
-    .lookAtPath = LookAtPath,
-    .lookAtWriteTarget = LookAtWriteTarget,
-    .identifyOpenFile = IdentifyOpenFile,
-    .sameFolder = SameFolder,
+    .describeOpenFile = DescribeOpenFile,
+    .openFolder = OpenFolder,
+    .openForWriting = OpenForWriting,
+    .emptyOpenFile = EmptyOpenFile,
+    .removeCreated = RemoveCreated,
     .listingPath = ListingPath,
     .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
     .listingFolderHandle = ListingFolderHandle,
+    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,
     .readSome = ReadSome,
 };
 
+// The standard files as the tests found them: a test may give one up.
+SystemHandle hostOutput = kNoHandle;
+SystemHandle hostError = kNoHandle;
+
+// What a test held of a standard file ends with it.
+void ForgetHeld(TextFile& file) {
+  file.judge = nullptr;
+  file.held = false;
+  file.heldText.clear();
+}
+
 }  // namespace
 
 FakeSystem::FakeSystem() {
   (void)FlushText(StandardOutput());
+  hostOutput = StandardOutput().handle;
+  hostError = StandardError().handle;
   current = this;
   UseSystem(kFakeSystem);
   StartUp();
@@ -329,6 +448,10 @@ FakeSystem::~FakeSystem() {
   StandardOutput().used = 0;
   StandardOutput().kind = FileKind::NotAskedYet;
   StandardError().kind = FileKind::NotAskedYet;
+  StandardOutput().handle = hostOutput;
+  StandardError().handle = hostError;
+  ForgetHeld(StandardOutput());
+  ForgetHeld(StandardError());
   std::set_new_handler(nullptr);
   UseSystem(kHostSystem);
   current = nullptr;
@@ -339,15 +462,47 @@ void FakeSystem::AddFolder(const std::string& dir) { folders[dir]; }
 void FakeSystem::AddFile(const std::string& dir, const std::string& name, const std::string& bytes,
                          EntryKind listed) {
   folders[dir].push_back({name, listed});
-  nodes[dir + name] = {.regular = true, .device = false, .bytes = bytes, .id = nextId++};
+  nodes[dir + name] = std::make_shared<Node>(
+      Node{.regular = true, .device = false, .bytes = bytes, .id = nextId++});
 }
 
 void FakeSystem::AddOther(const std::string& dir, const std::string& name, EntryKind listed) {
   folders[dir].push_back({name, listed});
-  nodes[dir + name] = {.regular = false, .device = false, .bytes = {}, .id = nextId++};
+  nodes[dir + name] =
+      std::make_shared<Node>(Node{.regular = false, .device = false, .bytes = {}, .id = nextId++});
 }
 
 void FakeSystem::Remove(const std::string& path) { nodes.erase(path); }
+
+void FakeSystem::AddLink(const std::string& dir, const std::string& name, const std::string& path) {
+  folders[dir].push_back({name, EntryKind::RegularFile});
+  nodes[dir + name] = nodes.at(path);
+}
+
+void FakeSystem::AddSymlink(const std::string& dir, const std::string& name,
+                            const std::string& to) {
+  folders[dir].push_back({name, EntryKind::Unknown});
+  nodes[dir + name] = std::make_shared<Node>(Node{.regular = false, .id = nextId++, .linkTo = to});
+}
+
+void FakeSystem::Replace(const std::string& where, const std::string& path) {
+  nodes[where] = nodes.at(path);
+  nodes.erase(path);
+}
+
+void FakeSystem::AliasFolder(const std::string& alias, const std::string& dir) {
+  aliases[alias] = dir;
+}
+
+void FakeSystem::MountOver(const std::string& path) { nodes.at(path)->mount = 2; }
+
+void FakeSystem::Before(Call call, int nth, std::function<void()> action) {
+  actions[{call, nth}] = std::move(action);
+}
+
+void FakeSystem::RedirectTo(SystemHandle handle, const std::string& path) {
+  redirected[handle] = path;
+}
 
 void FakeSystem::Fail(Call call, int nth, int hostCode) { failures[{call, nth}] = hostCode; }
 
@@ -363,7 +518,8 @@ void FakeSystem::MakeDevice(SystemHandle handle) { kinds[handle] = FileKind::Cha
 
 void FakeSystem::AddDevice(const std::string& dir, const std::string& name) {
   folders[dir].push_back({name, EntryKind::NotRegularFile});
-  nodes[dir + name] = {.regular = false, .device = true, .bytes = {}, .id = nextId++};
+  nodes[dir + name] =
+      std::make_shared<Node>(Node{.regular = false, .device = true, .bytes = {}, .id = nextId++});
 }
 
 int FakeSystem::Calls(Call call) const {
@@ -376,7 +532,7 @@ std::optional<std::string> FakeSystem::File(const std::string& path) const {
   if (found == nodes.end()) {
     return std::nullopt;
   }
-  return found->second.bytes;
+  return found->second->bytes;
 }
 
 std::string FakeSystem::WrittenTo(SystemHandle handle) const {

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +46,12 @@ enum class Call {
   SizeIfRegularFile,
   ReadSome,
   CloseHandle,
-  CreateTextFile,
+  OpenFolder,
+  OpenForWriting,
+  DescribeOpenFile,
+  EmptyOpenFile,
+  RemoveCreated,
+  IdentifyListed,
   WriteSome,
   InterruptArrived,  // "fails" by saying that a keyboard interrupt came in
 };
@@ -75,6 +82,26 @@ class FakeSystem {
                 EntryKind listed = EntryKind::NotRegularFile);
   // Takes a file away once it was listed, as another program deletes it.
   void Remove(const std::string& path);
+  // A second name, in folder dir, of the file at path (a hard link): one
+  // file, one identity, one content.
+  void AddLink(const std::string& dir, const std::string& name, const std::string& path);
+  // A symbolic link in folder dir whose text is to.
+  void AddSymlink(const std::string& dir, const std::string& name, const std::string& to);
+  // Puts the file at path in place of the one at where (a rename over it):
+  // where names that file from now on, and path no longer.
+  void Replace(const std::string& where, const std::string& path);
+  // alias is another spelling of the folder dir (a bind mount, a link to
+  // the folder): the same folder, the same files.
+  void AliasFolder(const std::string& alias, const std::string& dir);
+  // The file at path is reached through a mount of its own (a file
+  // bind-mounted over a name).
+  void MountOver(const std::string& path);
+  // Runs action just before the nth call of call: another program at work
+  // between two steps of the run.
+  void Before(Call call, int nth, std::function<void()> action);
+  // Makes handle (a standard file) write to the file at path, as a
+  // redirection does.
+  void RedirectTo(SystemHandle handle, const std::string& path);
 
   // The nth call of call, counting from 1, fails with hostCode.
   void Fail(Call call, int nth, int hostCode = 0);
@@ -106,17 +133,25 @@ class FakeSystem {
   struct Node {
     bool regular = true;
     bool device = false;
-    std::string bytes;
+    std::string bytes{};
     std::uint64_t id = 0;
+    std::optional<std::string> linkTo{};  // a symbolic link's text
+    std::uint64_t mount = 1;
   };
   struct Open {
-    std::string path;      // of the file, or the folder listed
-    std::size_t next = 0;  // the next entry listed, or the next byte read
+    std::string path;              // of the file, or the folder listed
+    std::size_t next = 0;          // the next entry listed, or the next byte read
+    bool folder = false;           // a folder opened to create in
+    std::shared_ptr<Node> node{};  // an open file stays, whatever is done to its name
   };
 
   // The fake's own state, for its primitives.
   std::map<std::string, std::vector<Entry>> folders;
-  std::map<std::string, Node> nodes;  // by path
+  std::map<std::string, std::shared_ptr<Node>> nodes;  // by path; a hard link shares its node
+  std::map<std::string, std::uint64_t> folderIds;
+  std::map<std::string, std::string> aliases;  // of folders
+  std::map<std::pair<Call, int>, std::function<void()>> actions;
+  std::map<SystemHandle, std::string> redirected;  // standard files onto a file
   std::map<SystemHandle, Open> open;
   std::map<SystemHandle, std::string> foreign;
   std::map<Call, int> calls;
@@ -130,7 +165,8 @@ class FakeSystem {
   bool interrupted = false;
   std::optional<int> peoplesPage;  // the page text for people goes out in; none: the host's
   std::optional<int> systemPage;   // the page typed text is compared in by default
-  std::map<int, SystemPageShape> pageShapes;  // of pages only the system knows; else the host's
+  // Of pages only the system knows, whose ASCII is ASCII; else the host's.
+  std::map<int, SystemPageShape> pageShapes;
 };
 
 // The report of a stop, as written: "Runtime error ccc at hhhh:llll." CR LF.

@@ -81,9 +81,11 @@ class OnlyWhatItShould(ProcessTest):
             result = run(["CUST", "ascii", "By City"], cwd=self.tmp, preexec_fn=lambda:
                          resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
             answers[limit] = (result.returncode, result.stdout)
-        # 3: no descriptor for the folder; 4: none for the index file.
+        # 3: no descriptor for the folder, so the table's files are unknown
+        # and standard output, a regular file, takes no report; 4: none for
+        # the index file.
         report = (4, b"Runtime error 004 at 0001:0003.\r\n")
-        self.assertEqual(answers, {3: report, 4: report, 5: (0, b".XG1\r\n")})
+        self.assertEqual(answers, {3: (4, b""), 4: report, 5: (0, b".XG1\r\n")})
 
     @serial
     def test_interrupted_listing_goes_on(self):
@@ -244,14 +246,15 @@ class OnlyWhatItShould(ProcessTest):
         write(self.path("CUST.XG2"), self.MATCH)
         result = run([], cwd=self.tmp, cmd=launched(line, hold=held))
         self.assertEqual((result.returncode, self.result_file()), (0, b".XG2\r\n"))
-        # A folder held without sharing cannot be listed: no answer either.
+        # A folder held without sharing cannot be listed: no answer either,
+        # and with the table's files unknown a standard output that is a
+        # file takes no report: the status says it.
         os.mkdir(self.path("held"))
         write(self.path("held", "CUST.XG1"), self.MATCH)
         folder = "Z:" + self.path("held").replace("/", "\\")
         result = run([], cwd=self.tmp, cmd=launched('morlent held\\CUST ascii "By City" r2',
                                                     hold=folder))
-        self.assertEqual((result.returncode, result.stdout),
-                         (32, b"Runtime error 032 at 0003:0004.\r\n"), result.stderr)
+        self.assertEqual((result.returncode, result.stdout), (32, b""), result.stderr)
         self.assertFalse(os.path.exists(self.path("r2")))
 
     @serial
@@ -286,6 +289,10 @@ class OnlyWhatItShould(ProcessTest):
 class ResultFileFaults(ProcessTest):
     """Failures of the result file, on the real system."""
 
+    def setUp(self):
+        super().setUp()
+        write(os.path.join(self.tmp, "CUST.db"), b"rows")  # a table without index files
+
     def assertReport(self, result, code, place):
         self.assertEqual(result.returncode, code, result.stderr)
         self.assertEqual(result.stdout, b"Runtime error %03d at %s.\r\n" % (code, place))
@@ -315,7 +322,7 @@ class ResultFileFaults(ProcessTest):
             self.skipTest("needs root for a private tmpfs")
         mount = os.path.join(self.tmp, "full")
         os.mkdir(mount)
-        script = ('mount -t tmpfs -o size=4k tmpfs "$1" || exit 90; '
+        script = ('mount -t tmpfs -o size=4k tmpfs "$1" || exit 90; : > "$1/CUST.db"; '
                   'head -c 1M /dev/zero > "$1/filler" 2>/dev/null; cd "$1" && shift; '
                   '"$@" CUST ascii L out.txt; status=$?; '
                   'printf %s "$(stat -c %s out.txt)" >&2; '
@@ -385,7 +392,7 @@ class ResultFileFaults(ProcessTest):
         for errno_name, code, place in (("ENOMEM", 8, b"0001:0002"), ("EMFILE", 4, b"0001:0003")):
             result = self.traced(["CUST", "ascii", "By City", "out.txt"], self.tmp, "-o",
                                  "/dev/null", "-P", "out.txt", "-e",
-                                 "inject=newfstatat:error=%s" % errno_name)
+                                 "inject=openat:error=%s" % errno_name)
             with self.subTest(errno=errno_name):
                 self.assertReport(result, code, place)
                 self.assertFalse(os.path.exists(os.path.join(self.tmp, "out.txt")))
@@ -404,8 +411,14 @@ class ResultFileFaults(ProcessTest):
             out = os.path.join(self.tmp, "out.txt")
             if os.path.exists(out):
                 os.remove(out)
-            result = run(["CUST", "ascii", label, "out.txt"], cwd=self.tmp,
+            # Standard output to a pipe: a regular file takes no report until
+            # the table's files are known, and that needs memory.
+            read, written = os.pipe()
+            result = run(["CUST", "ascii", label, "out.txt"], cwd=self.tmp, stdout=written,
                          preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+            os.close(written)
+            with os.fdopen(read, "rb") as pipe:
+                result.stdout = pipe.read()
             if result.returncode == 8:
                 self.assertReport(result, 8, b"0001:0002")
                 self.assertFalse(os.path.exists(out))

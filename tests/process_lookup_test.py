@@ -123,16 +123,17 @@ class Lookup(ProcessTest):
             ("a directory named like a candidate changes nothing",
              {"CUST.XG0": None, "CUST.XG1": match}, "CUST", b".XG1\r\n"),
             ("the extension follows the last dot: a backup or a longer extension is no candidate",
-             {"CUST.XG0.BAK": match, "CUST.XG01": match}, "CUST", b".X00\r\n"),
+             {"CUST.db": b"x", "CUST.XG0.BAK": match, "CUST.XG01": match}, "CUST", b".X00\r\n"),
             ("a table name may hold dots", {"cust.v2.db": b"x", "cust.v2.XG1": match},
              "cust.v2.db", b".XG1\r\n"),
-            ("no file of cust.v2 is one of cust", {"cust.v2.XG1": match}, "cust", b".X00\r\n"),
+            ("no file of cust.v2 is one of cust", {"cust.db": b"x", "cust.v2.XG1": match}, "cust",
+             b".X00\r\n"),
             ("lower-case names qualify and are answered upper-cased",
              {"cust.xg0": match}, "CUST", b".XG0\r\n"),
             ("the table name is matched without regard to case",
              {"CUST.XG3": match}, "cust.DB", b".XG3\r\n"),
             ("another table's index is not this table's",
-             {"CUSTX.XG0": match, "CUS.XG1": match}, "CUST", b".X00\r\n"),
+             {"CUST.db": b"x", "CUSTX.XG0": match, "CUS.XG1": match}, "CUST", b".X00\r\n"),
             ("* stands for any table name",
              {"ORDERS.XG2": match}, "*", b".XG2\r\n"),
             ("a hidden file is never listed, not even for *",
@@ -169,18 +170,27 @@ class Lookup(ProcessTest):
         self.assertEqual(self.lookup("data\\sub\\CUST.db", out="out\\r.txt"), b".XG5\r\n")
         self.assertEqual(self.lookup("data/sub/CUST", out="out/r.txt"), b".XG5\r\n")
 
-    def test_a_folder_not_there_stops_one_without_the_tables_files_answers(self):
-        # A share that is not mounted looks exactly like a missing folder:
-        # no ".X00" may stand for it.
-        result = run(["nowhere/CUST.db", "ascii", "By City", "result.txt"], cwd=self.tmp)
-        self.assertEqual((result.returncode, result.stdout),
-                         (3, b"Runtime error 003 at 0003:0004.\r\n"), result.stderr)
-        self.assertFalse(os.path.exists(self.path("result.txt")))
-        self.make({"ORDERS.db": b"rows", "ORDERS.XG0": index_file(b"ascii", b"By City")},
-                  where="other")
+    def test_a_folder_not_there_or_without_the_tables_files_stops(self):
+        # A share that is not mounted looks exactly like a missing folder,
+        # and a mistyped table (or an empty variable for it) like a table
+        # without index files: no ".X00" may stand for either. A leftover
+        # file of the table's name that is none of its files is no table.
+        self.make({"ORDERS.db": b"rows", "ORDERS.XG0": index_file(b"ascii", b"By City"),
+                   "CUST.TXT": b"notes"}, where="other")
+        for table, code in (("nowhere/CUST.db", 3), ("other/CUST.db", 2), ("other/ascii", 2)):
+            with self.subTest(table):
+                write(self.path("result.txt"), b".XG0\r\n")  # yesterday's answer
+                result = run([table, "ascii", "By City", "result.txt"], cwd=self.tmp)
+                self.assertEqual((result.returncode, result.stdout),
+                                 (code, b"Runtime error %03d at 0003:0004.\r\n" % code),
+                                 result.stderr)
+                with open(self.path("result.txt"), "rb") as f:
+                    self.assertEqual(f.read(), b".XG0\r\n")
+        write(self.path("other", "CUST.db"), b"rows")  # a table without index files
         self.assertEqual(self.lookup("other/CUST.db"), b".X00\r\n")
 
     def test_old_longer_result_file_is_replaced(self):
+        write(self.path("CUST.db"), b"rows")
         write(self.path("result.txt"), b"old content, longer than one line\r\n" * 10)
         self.assertEqual(self.lookup("CUST"), b".X00\r\n")
 
@@ -226,13 +236,21 @@ class Lookup(ProcessTest):
         result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "By City"], binary, prefix))
         self.assertEqual((result.returncode, result.stdout),
                          (5, b"Runtime error 005 at 0003:0002.\r\n"))
-        # Nor may a folder the user may not list answer ".X00".
+        # Nor may a folder the user may not list answer ".X00". Its files
+        # may be opened all the same, so a standard output that is a regular
+        # file may be one of them: it takes no report, and the status says it.
         self.make({"CUST.XG1": index_file(b"ascii", b"By City")}, where="locked")
         os.chmod(self.path("locked"), 0o711)
         result = run([], cwd=self.tmp, cmd=command(["locked/CUST", "ascii", "By City"], binary,
                                                    prefix))
-        self.assertEqual((result.returncode, result.stdout),
-                         (5, b"Runtime error 005 at 0003:0004.\r\n"))
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (5, b"", b""))
+        read, written = os.pipe()
+        result = run([], cwd=self.tmp, stdout=written,
+                     cmd=command(["locked/CUST", "ascii", "By City"], binary, prefix))
+        os.close(written)
+        with os.fdopen(read, "rb") as pipe:
+            self.assertEqual((result.returncode, pipe.read()),
+                             (5, b"Runtime error 005 at 0003:0004.\r\n"))
 
 
 class Information(ProcessTest):
@@ -363,15 +381,15 @@ class Explain(ProcessTest):
     def test_closing_lines(self):
         os.mkdir(os.path.join(self.tmp, "t"))
         write(os.path.join(self.tmp, "t", "CUST.db"), b"rows")
-        cases = [
-            # (table, the trace's last line)
-            ("ORDERS", 'no file of table "ORDERS" in the current directory'),
-            ("t/CUST", 'no more files of table "CUST" in "t/"'),
-        ]
-        for table, last in cases:
-            result = run(["--explain", table, "ascii", "By City", "out"], cwd=self.tmp)
-            self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"), table)
-            self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2], last, table)
+        result = run(["--explain", "t/CUST", "ascii", "By City", "out"], cwd=self.tmp)
+        self.assertEqual((result.returncode, self.read_out()), (0, b".X00\r\n"))
+        self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],
+                         'no more files of table "CUST" in "t/"')
+        result = run(["--explain", "ORDERS", "ascii", "By City", "out"], cwd=self.tmp)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],
+                         'no file of table "ORDERS" in the current directory, so there is no '
+                         "table to look in (check the table's path) and the run stops: error 2")
         result = run(["--explain", "none/CUST", "ascii", "By City", "out"], cwd=self.tmp)
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stderr.decode().split(LINE_END.decode())[-2],

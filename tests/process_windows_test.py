@@ -46,8 +46,9 @@ class WindowsOnly(ProcessTest):
         write(os.path.join(self.tmp, "CUST.XG1"), self.MATCH)
         self.attrib("h", "CUST.XG0")
         self.attrib("s", "CUST.XG1")
-        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
-        self.assertEqual(self.result_file(), b".X00\r\n")
+        # Files never listed are no files of the table: no table to look in.
+        self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 2)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "out.txt")))
         self.attrib("n", "CUST.XG1")  # an ordinary file again: listed
         self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
         self.assertEqual(self.result_file(), b".XG1\r\n")
@@ -65,6 +66,7 @@ class WindowsOnly(ProcessTest):
     def test_missing_drive_or_folder(self):
         # The system's own code: a missing folder is 3, a missing drive 3
         # on Windows and 2 under Wine.
+        write(os.path.join(self.tmp, "CUST.db"), b"rows")
         for out, codes in (("Q:\\out.txt", (2, 3)), ("no\\such\\out.txt", (3,))):
             result = self.line('morlent CUST ascii "By City" ' + out)
             self.assertIn(result.returncode, codes, out)
@@ -144,12 +146,14 @@ class WindowsOnly(ProcessTest):
         for table, answer in (("\u5ba2\u6237", b".XG3\r\n"),
                               ("\u0413\u043e\u0440\u043e\u0434", b".XG4\r\n"),
                               ("\u0433\u043e\u0440\u043e\u0434", b".XG4\r\n"),  # case, as Windows
-                              ("Caf?", b".XG1\r\n"), ("CAF\u00c9", b".XG1\r\n"),
-                              ("Caf\u00e8", b".X00\r\n")):
+                              ("Caf?", b".XG1\r\n"), ("CAF\u00c9", b".XG1\r\n")):
             with self.subTest(table=table):
                 result = self.line('morlent %s ascii "By City" out.txt' % table)
                 self.assertEqual((result.returncode, self.result_file()), (0, answer),
                                  result.stdout)
+        # Another letter is another table, which has no file here.
+        result = self.line('morlent Caf\u00e8 ascii "By City" out.txt')
+        self.assertEqual(result.returncode, 2, result.stdout)
 
     def test_the_folder_listed_is_the_folder_opened(self):
         # v1. and v1 are two folders to the \\?\ form and one to the usual

@@ -8,15 +8,62 @@
 
 #include "fake_system.h"
 #include "front/lookup.h"
+#include "header_fixture.h"
 #include "platform/error_codes.h"
+#include "platform/run.h"
 #include "platform/text_output.h"
 
 namespace morlent {
 namespace {
 
 using testing::Call;
-
 using testing::EndOf;
+
+// The lookup of table T in d/ for BY CITY under ASCII, its line written to
+// resultFile, as the program runs it: its status.
+std::optional<int> RunLookup(const std::string& resultFile, bool explain = false,
+                             const std::string& table = "T") {
+  Request request;
+  request.action = Action::Lookup;
+  request.args.TableName = table;
+  request.args.SortOrder = "ASCII";
+  request.args.IndexLabel = "BY CITY";
+  request.tableDir = "d/";
+  request.resultFile = resultFile;
+  Explanation explanation(request.args, request.charSet, explain, 0);
+  return EndOf([&] {
+    TableFiles files;
+    SearchResult found = LookUp(request, explanation, files);
+    WriteResult(found.extension, request.resultFile, files, explanation);
+    EndRun(0);
+  });
+}
+
+const std::string kRows = "the table's rows";
+
+// A table whose files are all there, its match T.XG1 listed before an index
+// file that would match too, and a folder for results.
+void AddTable(testing::FakeSystem& fake) {
+  fake.AddFile("d/", "T.db", kRows);
+  fake.AddFile("d/", "T.PX", "primary");
+  fake.AddFile("d/", "T.XG0", testing::IndexFileBytes("By Name"));
+  fake.AddFile("d/", "T.YG0", "companion");
+  fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
+  fake.AddFile("d/", "T.XG9", testing::IndexFileBytes("By City"));
+  fake.AddFile("d/", "T.TXT", "notes");
+  fake.AddFile("e/", "U.XG0", testing::IndexFileBytes("By City"));
+  fake.AddFile("out/", "r.txt", ".X00\r\n");
+  fake.AddDevice("out/", "dev");
+}
+
+// Whether every file of the table holds what it held.
+void ExpectTableUntouched(const testing::FakeSystem& fake, const char* fault) {
+  EXPECT_EQ(fake.File("d/T.db"), kRows) << fault;
+  EXPECT_EQ(fake.File("d/T.PX"), "primary") << fault;
+  EXPECT_EQ(fake.File("d/T.YG0"), "companion") << fault;
+  EXPECT_EQ(fake.File("d/T.XG9"), testing::IndexFileBytes("By City")) << fault;
+  EXPECT_EQ(fake.File("e/U.XG0"), testing::IndexFileBytes("By City")) << fault;
+}
 
 TEST(WriteResult, EveryStepIsStrict) {
   const testing::HostCodes& host = testing::kHostCodes;
@@ -28,11 +75,15 @@ TEST(WriteResult, EveryStepIsStrict) {
     std::optional<int> status;
     std::uint32_t place;
   } cases[] = {
-      {"the line not written whole", "out/r.txt", Call::WriteSome, 0, std::nullopt, 0},
-      {"a denied create passed over", "out/r.txt", Call::CreateTextFile, host.accessDenied,
+      {"the line not written whole", "out/r.txt", Call::WriteSome, 0, 0, 0},
+      {"a denied create passed over", "out/new.txt", Call::OpenForWriting, host.accessDenied,
        kAccessDenied, 0x00020002},
       {"a folder not there passed over", "none/r.txt", Call::WriteSome, 0, kPathNotFound,
        0x00020002},
+      {"a folder that cannot be opened passed over", "out/r.txt", Call::OpenFolder,
+       host.accessDenied, kAccessDenied, 0x00020002},
+      {"a file not emptied written over", "out/r.txt", Call::EmptyOpenFile, host.writeFault,
+       kWriteFault, 0x00020002},
       // A disk file takes the line at its close.
       {"a full disk passed over", "out/r.txt", Call::WriteSome, host.diskFull, kDiskWriteError,
        0x00020004},
@@ -44,13 +95,14 @@ TEST(WriteResult, EveryStepIsStrict) {
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
-    fake.AddFolder("out/");
-    fake.AddDevice("out/", "dev");
+    AddTable(fake);
     if (c.code != 0) {
-      fake.Fail(c.call, 1, c.code);
+      // The close that fails is the result file's, after the two
+      // candidates' and its folder's.
+      fake.Fail(c.call, c.call == Call::CloseHandle ? 4 : 1, c.code);
     }
-    EXPECT_EQ(EndOf([&] { WriteResult(".XG1", c.file); }), c.status) << c.fault;
-    if (c.status) {
+    EXPECT_EQ(RunLookup(c.file), c.status) << c.fault;
+    if (*c.status != 0) {
       EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(*c.status, c.place))
           << c.fault;
     } else {
@@ -60,34 +112,116 @@ TEST(WriteResult, EveryStepIsStrict) {
   }
 }
 
-TEST(WriteResult, NoIndexFileFound) {
-  testing::FakeSystem fake;
-  fake.AddFolder("out/");
-  WriteResult("", "out/r.txt");
-  EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n");
-}
-
-TEST(RefuseTableFileAsResult, TheTablesFilesByWhatIsThere) {
+// The result file is judged by the file the open reached, never by the path
+// as typed: every file of the table, by every name that leads to it, is
+// refused with 5 and keeps what it held; any other file takes the line.
+TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
   struct Case {
     const char* fault;  // what a wrong answer would show
     const char* file;
     bool refused;
   } cases[] = {
-      {"the table's .db emptied", "d/T.db", true},
-      {"an index file emptied", "d/T.XG0", true},
-      {"an index file's name in the table's folder taken", "d/T.XG7", true},
-      {"another table's index file emptied", "e/U.XG0", true},
-      {"a result file refused", "d/T.txt", false},
-      {"a result file of the table's name elsewhere refused", "e/T.XG7", false},
+      {"the table's .db written", "d/T.db", true},
+      {"the .db under another letter case written", "d/t.DB", true},
+      {"the primary index written", "d/T.PX", true},
+      {"a companion written", "d/T.YG0", true},
+      {"an index file listed after the match written", "d/T.XG9", true},
+      {"a new index file's name in the table's folder taken", "d/T.XG7", true},
+      {"the table's folder by another spelling taken for another", "D/T.XG7", true},
+      {"a hard link to the .db written", "out/db", true},
+      {"a hard link to an index file after the match written", "out/xg9", true},
+      {"a link to the .db followed to it", "out/to-db", true},
+      {"a dangling link's new name in the table's folder taken", "out/to-new-index", true},
+      {"another table's index file written", "e/U.XG0", true},
+      {"another name of the table refused", "d/T.TXT", false},
+      {"a result file refused", "out/r.txt", false},
+      {"a new result file refused", "out/new.txt", false},
+      {"a name of the table's elsewhere refused", "out/T.XG7", false},
+      {"a dangling link's new name elsewhere refused", "out/to-new", false},
+      {"a file of a mount of its own refused", "out/mounted", false},
   };
-  std::string block(2048, 'x');
   for (const Case& c : cases) {
     testing::FakeSystem fake;
-    fake.AddFile("d/", "T.db", "");
-    fake.AddFile("d/", "T.XG0", block);
-    fake.AddFile("e/", "U.XG0", block);
-    std::optional<int> status = EndOf([&] { RefuseTableFileAsResult(c.file, "d/", "T", nullptr); });
-    EXPECT_EQ(status, c.refused ? std::optional<int>(kAccessDenied) : std::nullopt) << c.fault;
+    AddTable(fake);
+    fake.AliasFolder("D/", "d/");
+    fake.AddLink("out/", "db", "d/T.db");
+    fake.AddLink("out/", "xg9", "d/T.XG9");
+    fake.AddSymlink("out/", "to-db", "../d/T.db");
+    fake.AddSymlink("out/", "to-new-index", "../d/T.XG8");
+    fake.AddSymlink("out/", "to-new", "new.txt");
+    fake.AddFile("out/", "mounted", "");
+    fake.MountOver("out/mounted");
+    fake.AliasFolder("out/../d/", "d/");
+    std::optional<int> status = RunLookup(c.file);
+    EXPECT_EQ(status, c.refused ? kAccessDenied : 0) << c.fault;
+    ExpectTableUntouched(fake, c.fault);
+    if (c.refused) {
+      EXPECT_EQ(fake.File("d/T.XG7"), std::nullopt) << c.fault << ": a file made";
+      EXPECT_EQ(fake.File("d/T.XG8"), std::nullopt) << c.fault << ": a file made";
+    }
+  }
+}
+
+// Another program puts a file of the table in the result's place between
+// the listing and the open (a link swapped in): the file opened is judged,
+// so the .db is never written.
+TEST(WriteResult, AFileSwappedInAfterTheListingIsJudged) {
+  for (bool created : {false, true}) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    std::string name = created ? "out/none.txt" : "out/r.txt";
+    fake.Before(Call::OpenForWriting, 1, [&] { fake.AddLink("out/", name.substr(4), "d/T.db"); });
+    EXPECT_EQ(RunLookup(name), kAccessDenied) << name;
+    ExpectTableUntouched(fake, name.c_str());
+  }
+}
+
+// Standard output and standard error are judged like the result file,
+// whatever their size: no answer, report or trace lands in a table file;
+// reports go to the other, and with both refused the status alone tells.
+TEST(LookUp, StandardFilesOntoTheTablesFiles) {
+  struct Case {
+    const char* fault;
+    const char* output;  // standard output's file, if it is one
+    const char* error;   // standard error's
+    const char* result;
+    int status;
+    const char* outputHolds;  // afterwards; none: a table file, untouched
+    const char* errorHolds;
+  } cases[] = {
+      {"an answer appended to the .db", "d/T.db", nullptr, "", kAccessDenied, nullptr,
+       "Runtime error 005 at 0002:0002.\r\n"},
+      {"an answer appended to a companion", "d/T.YG0", nullptr, "", kAccessDenied, nullptr, ""},
+      {"an answer appended to an index file after the match", "d/T.XG9", nullptr, "", kAccessDenied,
+       nullptr, ""},
+      {"a report written into an index file", "d/T.XG1", nullptr, "none/r.txt", kPathNotFound,
+       nullptr, "Runtime error 003 at 0002:0002.\r\n"},
+      {"a report written into the .db", "d/T.db", "d/T.db", "d/T.db", kAccessDenied, nullptr,
+       nullptr},
+      {"the trace written into the .db", nullptr, "d/T.db", "out/r.txt", 0, nullptr, nullptr},
+      {"an answer not appended to a log", "out/log", nullptr, "", 0,
+       "yesterday's answers, more than a header block's size\r\n.XG1\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    fake.AddFile("out/", "log", "yesterday's answers, more than a header block's size\r\n");
+    if (c.output != nullptr) {
+      fake.RedirectTo(StandardOutput().handle, c.output);
+    }
+    if (c.error != nullptr) {
+      fake.RedirectTo(StandardError().handle, c.error);
+    }
+    EXPECT_EQ(RunLookup(c.result, true), c.status) << c.fault;
+    ExpectTableUntouched(fake, c.fault);
+    EXPECT_EQ(fake.File("d/T.XG1"), testing::IndexFileBytes("By City")) << c.fault;
+    if (c.outputHolds != nullptr) {
+      EXPECT_EQ(fake.File(c.output), c.outputHolds) << c.fault;
+    }
+    if (c.errorHolds != nullptr && c.error == nullptr) {
+      std::string error = fake.WrittenTo(StandardError().handle);
+      EXPECT_TRUE(error.ends_with(c.errorHolds)) << c.fault << ": " << error;
+    }
   }
 }
 
@@ -109,18 +243,48 @@ TEST(LookUp, AnUnknownAnswerStopsTheRun) {
     fake.AddFile("d/", "T.XG0", std::string(2048, 'x'));
     fake.AddFolder("out/");
     fake.Fail(c.call, c.nth, c.code);
-    Request request;
-    request.action = Action::Lookup;
-    request.args.TableName = "T";
-    request.args.SortOrder = "ASCII";
-    request.args.IndexLabel = "BY CITY";
-    request.tableDir = "d/";
-    request.resultFile = "out/r.txt";
-    Explanation explanation(request.args, request.charSet, false, 0);
-    EXPECT_EQ(EndOf([&] { LookUp(request, explanation); }), c.status) << c.fault;
+    EXPECT_EQ(RunLookup("out/r.txt"), c.status) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(c.status, c.place))
         << c.fault;
     EXPECT_EQ(fake.File("out/r.txt"), std::nullopt) << c.fault << ": a result written";
+  }
+}
+
+// A folder with no file of the table holds no table: a mistyped path or an
+// empty variable for the table stops with 2 where a folder that cannot be
+// listed does, rather than answer ".X00". A .db alone is a table without
+// index files; a pattern names no one table.
+TEST(LookUp, ATableThatIsNotThereIsNoLookup) {
+  struct Case {
+    const char* fault;
+    std::vector<std::string> files;
+    const char* table;
+    int status;
+  } cases[] = {
+      {"no file at all answered", {}, "T", kFileNotFound},
+      {"another name of the table taken for the table",
+       {"T.TXT", "T.X00", "U.db"},
+       "T",
+       kFileNotFound},
+      {"a .db without index files stopped", {"T.db"}, "T", 0},
+      {"index files without a .db stopped", {"T.XG0"}, "T", 0},
+      {"a pattern taken for a table", {"U.TXT"}, "T*", 0},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    fake.AddFolder("d/");
+    fake.AddFile("out/", "r.txt", "yesterday");
+    for (const std::string& name : c.files) {
+      fake.AddFile("d/", name, std::string(2048, 'x'));
+    }
+    EXPECT_EQ(RunLookup("out/r.txt", false, c.table), c.status) << c.fault;
+    if (c.status != 0) {
+      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(c.status, 0x00030004))
+          << c.fault;
+      EXPECT_EQ(fake.File("out/r.txt"), "yesterday") << c.fault;
+    } else {
+      EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n") << c.fault;
+    }
   }
 }
 

@@ -193,43 +193,6 @@ HANDLE WINAPI CreateFailingOnce(LPCWSTR path, DWORD access, DWORD share,
   return CreateFileW(path, access, share, security, disposition, flags, from);
 }
 
-int deviceOpens = 0;
-
-HANDLE WINAPI CreateCountingDevices(LPCWSTR path, DWORD access, DWORD share,
-                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
-                                    HANDLE from) {
-  deviceOpens += IsDevicePath(path) ? 1 : 0;
-  return CreateFileW(path, access, share, security, disposition, flags, from);
-}
-
-// The attributes Windows gives a device such as NUL, where Wine gives
-// none.
-BOOL WINAPI AttributesOfADevice(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
-  if (!IsDevicePath(path)) {
-    return GetFileAttributesExW(path, level, data);
-  }
-  WIN32_FILE_ATTRIBUTE_DATA attributes{};
-  attributes.dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
-  *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(data) = attributes;
-  return TRUE;
-}
-
-// A search as Windows makes it when asked to tell letters apart: only a
-// name spelt as the folder holds it is found.
-HANDLE WINAPI FindTellingLettersApart(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
-                                      FINDEX_SEARCH_OPS ops, LPVOID filter, DWORD flags) {
-  HANDLE search = FindFirstFileExW(pattern, level, found, ops, filter, flags);
-  std::wstring_view typed = pattern;
-  typed.remove_prefix(typed.find_last_of(L'\\') + 1);
-  if (search != INVALID_HANDLE_VALUE && (flags & FIND_FIRST_EX_CASE_SENSITIVE) != 0 &&
-      typed != static_cast<WIN32_FIND_DATAW*>(found)->cFileName) {
-    FindClose(search);
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
-  }
-  return search;
-}
-
 // A conversion as Windows makes it: UTF-8 takes no flag but
 // MB_ERR_INVALID_CHARS (Wine takes any).
 int WINAPI ConvertAsWindowsDoes(UINT page, DWORD flags, LPCCH bytes, int length, LPWSTR wide,
@@ -335,45 +298,46 @@ TEST_F(Win32CallsTest, StandardHandleOfATypeTheSystemCannotTell) {
   }
 }
 
-TEST_F(Win32CallsTest, LookAtAFileThroughWhatItIs) {
+TEST_F(Win32CallsTest, AnOpenFileDescribedByWhatItIs) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
   struct Case {
     const char* what;
     decltype(&::GetFileInformationByHandleEx) info;
-    decltype(&::CreateFileW) create;
     bool regularFile;
   } cases[] = {
-      {"a file", GetFileInformationByHandleEx, CreateFileW, true},
-      {"a file link that leads to a folder", StandardInfoOfAFolder, CreateFileW, false},
-      {"a file the user may see but not read", GetFileInformationByHandleEx, CreateWithoutReading,
-       true},
+      {"a file", GetFileInformationByHandleEx, true},
+      {"a file link that leads to a folder", StandardInfoOfAFolder, false},
   };
   for (const Case& c : cases) {
     TheWin32Calls().getFileInformationByHandleEx = c.info;
-    TheWin32Calls().createFile = c.create;
-    PathLook look;
-    EXPECT_EQ(LookAtPath(path, look), 0) << c.what;
-    EXPECT_EQ(look.regularFile, c.regularFile) << c.what;
-    if (c.regularFile) {
-      EXPECT_EQ(look.size, 5) << c.what;
-      EXPECT_NE(look.identity.volume, 0U) << c.what;
-    }
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    OpenFileFacts facts;
+    EXPECT_EQ(DescribeOpenFile(FromHandle(file), facts), 0) << c.what;
+    CloseHandle(file);
+    EXPECT_EQ(facts.regularFile, c.regularFile) << c.what;
+    EXPECT_EQ(facts.size, c.regularFile ? 5 : 0) << c.what;
+    EXPECT_NE(facts.identity.volume, 0U) << c.what;
+    EXPECT_FALSE(facts.mount.has_value()) << c.what << ": Windows tells no mount";
   }
 }
 
-// A look at a device never opens it: a serial port, say, may wait on an
-// open or change its state.
-TEST_F(Win32CallsTest, ALookAtADeviceOpensNothing) {
-  TheWin32Calls().createFile = CreateCountingDevices;
-  TheWin32Calls().getFileAttributes = AttributesOfADevice;
-  for (const char* device : {"NUL", "\\\\.\\NUL", "CON", "C:\\NUL"}) {
-    deviceOpens = 0;
-    PathLook look;
-    LookAtPath(device, look);
-    EXPECT_FALSE(look.regularFile) << device;
-    EXPECT_EQ(deviceOpens, 0) << device;
-  }
+// The table's files are told by an open that asks for no access: a file
+// its access list keeps the user from reading is still known for what it is.
+TEST_F(Win32CallsTest, AListedFileIsToldWithoutReadingIt) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::size_t name = path.find_last_of('\\') + 1;
+  TheWin32Calls().createFile = CreateWithoutReading;
+  ListedFile listed{.folder = kNoHandle,
+                    .dir = std::string_view(path).substr(0, name),
+                    .name = std::string_view(path).substr(name),
+                    .kind = EntryKind::Unknown};
+  FileIdentity identity;
+  EXPECT_EQ(IdentifyListed(listed, identity), 0);
+  EXPECT_NE(identity.file, 0U);
 }
 
 TEST_F(Win32CallsTest, IdentityIsTheWholeFileId) {
@@ -391,25 +355,6 @@ TEST_F(Win32CallsTest, IdentityIsTheWholeFileId) {
   EXPECT_EQ(identity->fileHigh, 0x100F0E0D0C0B0A09U);
 }
 
-TEST_F(Win32CallsTest, WriteTargetNamedAsTheFolderHoldsIt) {
-  std::string path = TemporaryFile();
-  ASSERT_FALSE(path.empty());
-  std::size_t name = path.find_last_of('\\') + 1;
-  std::string typed = path;
-  std::transform(typed.begin() + static_cast<std::ptrdiff_t>(name), typed.end(),
-                 typed.begin() + static_cast<std::ptrdiff_t>(name), [](char c) {
-                   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-                 });
-  ASSERT_NE(typed, path);
-  TheWin32Calls().findFirstFile = FindTellingLettersApart;
-  std::string target;
-  PathLook look;
-  EXPECT_EQ(LookAtWriteTarget(typed, target, look), 0);
-  EXPECT_TRUE(look.regularFile);
-  EXPECT_EQ(target.substr(target.find_last_of('\\') + 1), path.substr(name))
-      << "typed in other letters";
-}
-
 TEST_F(Win32CallsTest, TextConvertedWithTheFlagsThePageTakes) {
   TheWin32Calls().multiByteToWideChar = ConvertAsWindowsDoes;
   EXPECT_EQ(SystemEncode("Caf\xc3\xa9", CP_UTF8), "Caf\xc3\xa9");
@@ -423,16 +368,48 @@ TEST_F(Win32CallsTest, ThePagesShapeAskedWithTheFlagsTheCallTakes) {
   EXPECT_NE(shape.leadBytes[0x84], 0);
 }
 
-TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtIsNoneOther) {
+// A folder whose look fails is no folder the guard can compare: the look's
+// code comes back, for the run to stop with.
+TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtGivesItsCode) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
   std::string folder = path.substr(0, path.find_last_of('\\') + 1);
   TheWin32Calls().createFile = CreateFailingOnce;
-  for (int failing : {0, 1, 2}) {
+  ListedFile listed{.folder = kNoHandle, .dir = folder, .name = "", .kind = EntryKind::Unknown};
+  for (int failing : {0, 1}) {
     createCalls = 0;
     createFailsAtCall = failing;
-    EXPECT_EQ(SameFolder(folder, folder), failing == 0) << "look " << failing << " failing";
+    FileIdentity identity;
+    EXPECT_EQ(IdentifyListed(listed, identity), failing == 0 ? 0 : kSharingViolation)
+        << "look " << failing << " failing";
+    SystemHandle opened = kNoHandle;
+    createCalls = 0;
+    EXPECT_EQ(OpenFolder(folder, opened), failing == 0 ? 0 : kSharingViolation);
+    if (opened != kNoHandle) {
+      CloseHandle(AsHandle(opened));
+    }
   }
+}
+
+// A new result file is made with the right to remove it, an existing one
+// opened as it is: so that a refused new file goes, and an old one keeps
+// its attributes.
+TEST_F(Win32CallsTest, NewAndExistingResultFiles) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::size_t cut = path.find_last_of('\\') + 1;
+  std::string dir = path.substr(0, cut);
+  std::string name = path.substr(cut) + ".new";
+  OpenedForWriting opened;
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, name, opened), 0);
+  EXPECT_TRUE(opened.created);
+  EXPECT_EQ(RemoveCreated(kNoHandle, name, opened.handle), 0);
+  CloseHandle(AsHandle(opened.handle));
+  EXPECT_EQ(GetFileAttributesW(WideFromUtf8(dir + name).c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, path.substr(cut), opened), 0);
+  EXPECT_FALSE(opened.created);
+  EXPECT_FALSE(opened.linkTarget.has_value());
+  CloseHandle(AsHandle(opened.handle));
 }
 
 // A table name with a wildcard has the system list every entry, for the

@@ -1,0 +1,108 @@
+#include "index/table_files.h"
+
+#include "index/table_name.h"
+#include "platform/code_page.h"
+#include "platform/error_codes.h"
+#include "platform/file_name.h"
+#include "platform/run.h"
+
+namespace morlent {
+
+bool IsTableFileExtension(std::string_view ext) {
+  if (EndsWithDb(ext) && ext.size() == 3) {
+    return true;
+  }
+  std::string upper(ext.substr(0, 3));
+  UpperCaseAscii(upper);
+  if (upper == ".PX" && ext.size() == 3) {
+    return true;
+  }
+  if (ext.size() < 4 || ext[0] != '.' || (upper[1] != 'X' && upper[1] != 'Y') ||
+      static_cast<unsigned char>(upper[2]) <= 'F') {
+    return false;
+  }
+  // Two characters after ".X": four bytes in a DOS name, a letter of more
+  // where names are UTF-8 text.
+  std::size_t at = 2;
+  for (int characters = 0; characters < 2; ++characters) {
+    if (at == ext.size()) {
+      return false;
+    }
+    if (!NextUtf8(ext, at)) {
+      ++at;
+    }
+  }
+  return at == ext.size();
+}
+
+void TableFiles::Note(std::string_view name, const std::optional<FileIdentity>& identity) {
+  files_.push_back({.name = std::string(name), .identity = identity});
+}
+
+int TableFiles::ReadOn() {
+  if (listingFailure_ != 0) {
+    return listingFailure_;
+  }
+  if (!listedToEnd_ && !search_.Began()) {
+    return kGeneralFailure;  // the run stopped before the folder was listed
+  }
+  while (!listedToEnd_) {
+    int status = search_.Next();
+    if (status == kNoMoreFiles || status == kFileNotFound) {
+      listedToEnd_ = true;
+    } else if (status != 0) {
+      listingFailure_ = status;
+      return status;
+    } else if (IsTableFileExtension(SplitFileName(search_.Name()).ext)) {
+      Note(search_.Name(), std::nullopt);
+    }
+  }
+  return 0;
+}
+
+bool TableFiles::Holds(const FileIdentity& file, TableFilesFailure& failure, std::string& name) {
+  failure = {};
+  if (int code = ReadOn(); code != 0) {
+    failure = {.code = code, .listing = true};
+    return false;
+  }
+  for (Known& known : files_) {
+    if (!known.identity && !known.gone) {
+      FileIdentity identity;
+      int code = TheSystem().identifyListed(search_.ListedAs(known.name), identity);
+      CheckInterrupt();
+      StopIfOutOfResources(code);
+      if (code == kFileNotFound || code == kPathNotFound) {
+        known.gone = true;  // whatever it was, no name leads to it from here
+        continue;
+      }
+      if (code != 0) {
+        failure.code = code;
+        return false;
+      }
+      known.identity = identity;
+    }
+    if (known.identity && SameFile(*known.identity, file)) {
+      name = known.name;
+      return true;
+    }
+  }
+  return false;
+}
+
+int TableFiles::FolderIdentity(FileIdentity& identity) {
+  if (!folder_) {
+    FileIdentity found;
+    int code = TheSystem().identifyListed(search_.ListedAs(""), found);
+    CheckInterrupt();
+    StopIfOutOfResources(code);
+    if (code != 0) {
+      return code;
+    }
+    folder_ = found;
+  }
+  identity = *folder_;
+  return 0;
+}
+
+}  // namespace morlent

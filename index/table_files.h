@@ -1,0 +1,75 @@
+// The files a table is made of, as its listing names them, each known by
+// what the system says of it: so that no line the run writes lands in one,
+// whatever name it is written by.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/dir_search.h"
+#include "platform/system.h"
+
+namespace morlent {
+
+// Whether ext, an extension with its dot, is one of the extensions of the
+// files a table is made of: its .db, its primary index (.PX), an index
+// file or a companion of one (.X or .Y, then two characters, the first
+// above "F"), in any letter case.
+bool IsTableFileExtension(std::string_view ext);
+
+// Why a file could not be told apart from the table's: the code, and
+// whether it was the listing that failed (read on after the match).
+struct TableFilesFailure {
+  int code = 0;
+  bool listing = false;
+};
+
+// The listing of one table's folder, and every file of the table it named.
+class TableFiles {
+ public:
+  TableFiles() = default;
+  TableFiles(const TableFiles&) = delete;
+  TableFiles& operator=(const TableFiles&) = delete;
+
+  // The search's listing, left where the search stopped.
+  DirSearch& Search() { return search_; }
+
+  // A listed entry of the table whose name is a table file's; identity
+  // when the search opened it.
+  void Note(std::string_view name, const std::optional<FileIdentity>& identity);
+  // The search listed the folder to its end.
+  void ListedToEnd() { listedToEnd_ = true; }
+  // The search's listing failed with code: the table's files stay unknown.
+  void ListingFailed(int code) { listingFailure_ = code; }
+  // Whether the listing named any file of the table.
+  bool Any() const { return !files_.empty(); }
+
+  // Whether the file of identity file is one of the table's files: the
+  // listing is read on to its end (names only: no index file after the
+  // match is read) and each name not known yet is looked at, relative to
+  // the folder listed. A name no longer there rules its file out. When it
+  // cannot be told, failure says why. name is the file's name, as listed.
+  bool Holds(const FileIdentity& file, TableFilesFailure& failure, std::string& name);
+
+  // The identity of the folder listed, in identity; 0 or the code of the
+  // look.
+  int FolderIdentity(FileIdentity& identity);
+
+ private:
+  struct Known {
+    std::string name;
+    std::optional<FileIdentity> identity;
+    bool gone = false;
+  };
+  int ReadOn();
+
+  DirSearch search_;
+  std::vector<Known> files_;
+  bool listedToEnd_ = false;
+  int listingFailure_ = 0;
+  std::optional<FileIdentity> folder_;
+};
+
+}  // namespace morlent
