@@ -9,15 +9,27 @@ bool IsUnicodePage(int codePage) {
   return codePage == 1200 || codePage == 1201 || codePage == 65000 || codePage == kUtf8CodePage;
 }
 
-DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf)(int)) {
+DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, SystemPageFacts (*factsOf)(int)) {
+  // A page DOS programs wrote headers in: one the program carries, or one
+  // the system describes whose bytes 32 to 126 are ASCII.
+  auto dosPage = [&](int page) {
+    if (IsUnicodePage(page)) {
+      return false;
+    }
+    if (page == kBytesAsTyped.codePage || FindCodePage(page) != nullptr) {
+      return true;
+    }
+    SystemPageFacts facts = factsOf(page);
+    return facts.maxBytes > 0 && facts.keepsAscii;
+  };
   DefaultChoice choice{.set = {.codePage = systemPage}};
-  if (IsUnicodePage(choice.set.codePage)) {
+  if (!dosPage(choice.set.codePage)) {
     choice.setAside = choice.set.codePage;
     choice.set.codePage = oemPage;
-    choice.found = !IsUnicodePage(choice.set.codePage);
+    choice.found = dosPage(choice.set.codePage);
   }
-  if (choice.found && choice.set != kBytesAsTyped && FindCodePage(choice.set.codePage) == nullptr &&
-      maxBytesOf(choice.set.codePage) > 2) {
+  if (choice.set != kBytesAsTyped && FindCodePage(choice.set.codePage) == nullptr &&
+      factsOf(choice.set.codePage).maxBytes > 2) {
     choice.found = false;
     choice.longCharacters = true;
   }
@@ -26,7 +38,15 @@ DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf
 
 DefaultChoice DefaultCharSet() {
   return ChooseDefaultCharSet(TheSystem().codePage(), TheSystem().oemCodePage(), [](int codePage) {
-    return TheSystem().shapeOfPage(codePage).maxBytes;
+    std::string printable;
+    std::u32string ascii;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) {
+      printable += static_cast<char>(c);
+      ascii += c;
+    }
+    std::optional<std::u32string> read = TheSystem().decode(printable, codePage);
+    return SystemPageFacts{.maxBytes = TheSystem().shapeOfPage(codePage).maxBytes,
+                           .keepsAscii = read == ascii};
   });
 }
 
@@ -65,14 +85,38 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   if (const CodePageTable* page = FindCodePage(set.codePage)) {
     return DecodeFromCodePage(bytes, *page);
   }
-  if (std::optional<std::u32string> text = TheSystem().decode(bytes, set.codePage)) {
+  // What the system reads counts only where it writes it back as the same
+  // bytes: a page may read a byte it has no character for as another
+  // letter (US-ASCII reads 0xE9 as "i").
+  auto readBack = [&](std::string_view part) -> std::optional<std::u32string> {
+    std::optional<std::u32string> text = TheSystem().decode(part, set.codePage);
+    if (!text) {
+      return std::nullopt;
+    }
+    std::string utf8;
+    for (char32_t c : *text) {
+      AppendUtf8(utf8, c);
+    }
+    std::optional<std::string> again = TheSystem().encode(utf8, set.codePage);
+    return again && *again == part ? text : std::nullopt;
+  };
+  if (std::optional<std::u32string> text = readBack(bytes)) {
     return *text;
   }
-  // Not text of that page: every byte beyond ASCII is kept as a byte.
+  // Not text of that page as a whole: each byte beyond ASCII that the page
+  // reads and writes back alone is its character (in a page of one byte a
+  // character), every other kept as a byte.
+  bool oneByte = TheSystem().shapeOfPage(set.codePage).maxBytes == 1;
   std::u32string text;
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
-    text += byte < 0x80 ? char32_t{byte} : static_cast<char32_t>(kKeptByteBase + byte);
+    std::optional<std::u32string> alone =
+        oneByte && byte >= 0x80 ? readBack(std::string_view(&c, 1)) : std::nullopt;
+    if (alone && alone->size() == 1) {
+      text += *alone;
+    } else {
+      text += byte < 0x80 ? char32_t{byte} : static_cast<char32_t>(kKeptByteBase + byte);
+    }
   }
   return text;
 }

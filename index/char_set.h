@@ -37,17 +37,29 @@ struct DefaultChoice {
 // When no code page is named: the bytes as typed on Linux; on Windows the
 // console's input code page (what chcp set, the one cmd read the batch file
 // in) when the run has a console, else the OEM code page; a console page no
-// DOS program wrote text in (65001, common since Windows 10) is set aside
-// for the OEM page, the one the headers were written in. None is found
-// when the OEM page is no DOS page either, or when the page taken writes
-// characters of more than two bytes (54936), which no byte-wise comparison
-// can take.
+// DOS program wrote text in is set aside for the OEM page, the one the
+// headers were written in: 65001 (common since Windows 10) and the other
+// Unicode pages, and a page whose bytes 32 to 126 are not ASCII (EBCDIC,
+// which a console may take) or that the system cannot describe, since the
+// extensions and the sort order would be compared in letters the headers
+// do not hold. None is found when the OEM page is no DOS page either, or
+// when the page taken writes characters of more than two bytes (54936),
+// which no byte-wise comparison can take.
 DefaultChoice DefaultCharSet();
 
+// What the system tells of one of its pages that the program does not
+// carry: the most bytes a character takes (0: the system cannot describe
+// the page), and whether its bytes 32 to 126 are the ASCII characters.
+struct SystemPageFacts {
+  int maxBytes = 0;
+  bool keepsAscii = false;
+};
+
 // The choice itself, from what the system says: its page (the console's,
-// else the OEM one), the OEM page, and the most bytes a character of a page
-// may take, asked only for a page the program does not carry.
-DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, int (*maxBytesOf)(int codePage));
+// else the OEM one), the OEM page, and the facts of a page, asked only for
+// one the program does not carry.
+DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage,
+                                   SystemPageFacts (*factsOf)(int codePage));
 
 // typed, UTF-8 (or any bytes, for kBytesAsTyped), written in set; none when
 // set lacks one of its characters, so that it can match nothing. No best

@@ -127,21 +127,28 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
   EXPECT_EQ(DecodeHeaderText("A\x7f\x80\xff", CharSet{.codePage = 12345}), U"A\x7f\xdc80\xdcff");
 }
 
-// How many bytes a character may take in each page the system might name:
-// 4 also for pages whose shape must never be asked (the program's own, and
-// the bytes as typed), so that asking them shows as a refusal.
-int MaxBytesOf(int codePage) {
+// What the system tells of each page it might name: 4 bytes a character
+// also for pages whose facts must never be asked (the program's own, and
+// the bytes as typed), so that asking them shows as a refusal; the EBCDIC
+// pages keep no ASCII; 12345 is a page the system cannot describe.
+SystemPageFacts FactsOf(int codePage) {
   switch (codePage) {
     case 54936:  // GB 18030
     case 932:    // carried by the program
     case 0:      // the bytes as typed
-      return 4;
+      return {.maxBytes = 4, .keepsAscii = true};
     case 1361:  // Johab
-      return 2;
+      return {.maxBytes = 2, .keepsAscii = true};
     case 20932:  // EUC-JP
-      return 3;
+      return {.maxBytes = 3, .keepsAscii = true};
+    case 37:  // EBCDIC
+    case 500:
+    case 1026:
+      return {.maxBytes = 1, .keepsAscii = false};
+    case 12345:
+      return {};
     default:
-      return 1;
+      return {.maxBytes = 1, .keepsAscii = true};
   }
 }
 
@@ -164,9 +171,16 @@ TEST(ChooseDefaultCharSet, ThePageTheHeadersWereWrittenIn) {
       {"characters of four bytes compared byte by byte", 54936, 437, 54936, 0, false, true},
       {"characters of three bytes compared byte by byte", 20932, 437, 20932, 0, false, true},
       {"an OEM page of four-byte characters compared", 65001, 54936, 54936, 65001, false, true},
+      // A console may take a page whose ASCII range is not ASCII: the
+      // extension .XG1 and the sort order would be compared in it.
+      {"an EBCDIC console page taken", 37, 437, 437, 37, true, false},
+      {"an EBCDIC console page taken", 1026, 850, 850, 1026, true, false},
+      {"a page the system cannot describe taken", 12345, 437, 437, 12345, true, false},
+      {"an EBCDIC OEM page taken", 37, 500, 500, 37, false, false},
+      {"an ASCII page only the system knows refused", 20127, 437, 20127, 0, true, false},
   };
   for (const Case& c : cases) {
-    DefaultChoice choice = ChooseDefaultCharSet(c.system, c.oem, MaxBytesOf);
+    DefaultChoice choice = ChooseDefaultCharSet(c.system, c.oem, FactsOf);
     EXPECT_EQ(choice.set.codePage, c.page) << c.fault;
     EXPECT_EQ(choice.setAside, c.setAside) << c.fault;
     EXPECT_EQ(choice.found, c.found) << c.fault;

@@ -21,6 +21,11 @@ TEST(EncodeForHeader, PagesOnlyTheSystemKnows) {
   EXPECT_EQ(DecodeHeaderText("\xf6", koi8), U"\u0416");
   // Bytes that are no text of the page are kept, each as a byte.
   EXPECT_EQ(DecodeHeaderText("A\xff", utf8), U"A\xdcff");
+  // A byte the page reads as another letter is kept too: US-ASCII reads
+  // 0xE9 as "i", and "Cafi" would name a label no header holds. The rest
+  // of the text is read as the page reads it.
+  EXPECT_EQ(DecodeHeaderText("Caf\xe9", CharSet{.codePage = 20127}), U"Caf\xdce9");
+  EXPECT_EQ(DecodeHeaderText("\xf6\xff", koi8), U"\u0416\u042a");
 }
 
 TEST(ListedNameForHeader, ListedNamesInTheCodePage) {

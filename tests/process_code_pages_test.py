@@ -204,6 +204,24 @@ class CodePages(ProcessTest):
                       b"so the sort order and the label are compared in the OEM code page 437",
                       trace)
 
+    def test_windows_ebcdic_console_page_is_set_aside(self):
+        # A console Wine lets be set to EBCDIC (37, 500, 875, 1026) would
+        # have ".XG1" and the sort order compared in letters no header
+        # holds: the OEM page is taken instead, as for 65001.
+        if WINDOWS:
+            oem = run([], cmd=RUNNER + [LAUNCHER, "--oemcp"]).stdout.decode().strip()
+            if oem != "437":
+                self.skipTest("the case is written for OEM page 437, not %s" % oem)
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        for page in (37, 500, 875, 1026):
+            with self.subTest(page=page):
+                out = "r%d.txt" % page
+                answer, trace = self.run_at_console_page(
+                    page, 'morlent --explain CUST ascii "By City" %s' % out, out)
+                self.assertEqual(answer, b".XG1\r\n")
+                self.assertIn(b"the console's code page %d is no page index files were written "
+                              b"in" % page, trace)
+
     def test_windows_double_byte_console_page_the_program_does_not_carry(self):
         # Johab (1361) through the system: its lead bytes come from the
         # system, so no trail byte is taken for a letter and upper-cased.
