@@ -37,12 +37,15 @@ constexpr std::string_view kBeforePages =
     "what follows. Double quotes around OUTPUTFILE are dropped.\n"
     "\n"
     "Options come first; \"--\" ends them (write a TABLE that begins with \"-\"\n"
-    "as ./-name or after --). After LABEL, --explain and --codepage=N are\n"
-    "options too. An unknown option is refused and nothing is done.\n"
+    "as ./-name or after --, and a SORTORDER or LABEL that begins with \"--\"\n"
+    "after --). After LABEL, --explain and --codepage=N are options too. An\n"
+    "unknown option, or one where SORTORDER or LABEL goes, is refused and\n"
+    "nothing is done.\n"
     "\n"
     "OUTPUTFILE is created or emptied and receives one line: the extension of\n"
     "the first matching index file, or \".X00\" when none matches, then CR LF.\n"
-    "Without it, the line goes to standard output.\n"
+    "Without it, the line goes to standard output. No line, report or trace\n"
+    "is ever written into a file of the table, by any name.\n"
     "\n"
     "--explain     also tell, on standard error, what became of each file listed\n"
     "--codepage=N  compare in code page N, the one the table was written in:\n";
@@ -53,12 +56,14 @@ constexpr std::string_view kAfterPages =
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
     "125 for a command line that names no lookup (too few items, a label's\n"
-    "quote not closed, no table name: the usage line goes to standard error),\n"
-    "or an unknown option or code page; 5 when OUTPUTFILE is one of the table's\n"
-    "own files, which is never replaced; otherwise the code of the step that\n"
-    "failed, or of an answer left unknown (a table folder that cannot be listed\n"
-    "to its end, an index file that cannot be read), after a report such as\n"
-    "\"Runtime error 003 at 0002:0002.\" (see " MORLENT_MANUAL ").\n";
+    "quote not closed, no table name, a SORTORDER with a double quote: the\n"
+    "usage line goes to standard error), or an unknown option or code page;\n"
+    "5 when OUTPUTFILE or standard output is one of the table's own files,\n"
+    "which is never written; 2 when the folder holds no file of the table;\n"
+    "otherwise the code of the step that failed, or of an answer left unknown\n"
+    "(a table folder that cannot be listed to its end, an index file that\n"
+    "cannot be read), after a report such as \"Runtime error 003 at\n"
+    "0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
 // The pages the program carries, DOS's OEM pages (all below 874) and then
 // Windows' ones, a run of three or more numbers written as "a to b",
