@@ -27,6 +27,28 @@ std::string Shown(std::string_view headerBytes, CharSet set) {
   return InQuotes(EscapeForTerminal(DecodeHeaderText(headerBytes, set)));
 }
 
+// The folder the system listed, where it is not the one typed (Windows
+// drops a folder's trailing dots and blanks but in the \\?\ form): said
+// after the typed one, so that no one looks for the table in the other.
+std::string ListedAs(std::string_view typed, std::string_view listed) {
+  std::string shown(listed);
+  if (shown.starts_with("\\\\?\\UNC\\")) {
+    shown.replace(0, 8, "\\\\");
+  } else if (shown.starts_with("\\\\?\\") && !typed.starts_with("\\\\?\\")) {
+    shown.erase(0, 4);
+  }
+  auto folded = [](std::string_view path) {
+    std::string text(path);
+    UpperCaseAscii(text);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+  };
+  if (typed.empty() || shown.empty() || folded(shown).ends_with(folded(typed))) {
+    return {};
+  }
+  return " (listed as " + Quoted(shown) + ")";
+}
+
 // Why a candidate could not be judged.
 std::string_view WhyNotJudged(Verdict verdict) {
   switch (verdict) {
@@ -135,7 +157,8 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
   std::string table = Quoted(result.tableName.empty() ? args.TableName : result.tableName) +
                       " in " +
                       (args.TableDir.empty() ? std::string("the current directory")
-                                             : Quoted(SystemPath(args.TableDir)));
+                                             : Quoted(SystemPath(args.TableDir))) +
+                      ListedAs(SystemPath(args.TableDir), result.listedDir);
   std::string stop =
       ", so the answer is unknown and the run stops: error " + std::to_string(result.unknownCode);
   switch (result.unknown) {

@@ -24,6 +24,9 @@ class DirSearch {
   int First(const std::string& dir, std::string_view tableName);
   int Next();
 
+  // The folder as the system lists it (System::listingPath).
+  const std::string& Dir() const { return dir_; }
+
   // The bare name of the entry found last, as a system path component.
   std::string_view Name() const { return name_; }
 

@@ -48,6 +48,7 @@ SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::strin
   LeadBytes leadBytes = LeadBytesOf(names, systemLeadBytes);
   result.status = search.First(dir, tableName);
   result.tableName = search.TableName();
+  result.listedDir = search.Dir();
   std::string unknownName;  // the first candidate that could not be judged
   IndexFileJudgement unknownJudgement;
   for (; result.status == 0; result.status = search.Next()) {

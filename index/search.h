@@ -45,6 +45,7 @@ struct SearchResult {
   std::string unknownCandidate;                  // the first candidate that could not be judged
   Verdict unknownVerdict = Verdict::CannotOpen;  // and what kept it from it
   std::string tableName;  // as the listing matched it: the long one of a short name
+  std::string listedDir;  // the folder as the system listed it
 };
 
 // The first candidate in directory order that passes the check, searched in

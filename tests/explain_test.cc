@@ -176,6 +176,21 @@ TEST(DescribeSearchEnd, EachWayTheSearchEnds) {
   longName.tableName = "CUSTOMERS";
   EXPECT_EQ(DescribeSearchEnd(longName, shortName),
             "no more files of table \"CUSTOMERS\" in the current directory");
+  // A folder the system listed under another name (Windows dropped the
+  // trailing dot of v1.) is named beside the one typed; one made absolute
+  // is the one typed.
+  LookupArgs dotted = Args("ASCII", "BY CITY");
+  dotted.TableDir = "C:/t/v1./";
+  SearchResult listed = NotKnown(Unknown::NoTableFiles, kFileNotFound);
+  listed.listedDir = "\\\\?\\C:/t/v1/";
+  EXPECT_EQ(DescribeSearchEnd(listed, dotted),
+            "no file of table \"CUST\" in \"C:/t/v1./\" (listed as \"C:/t/v1/\"), so there is no "
+            "table to look in (check the table's path) and the run stops: error 2");
+  listed.listedDir = "\\\\?\\C:/work/data/";
+  EXPECT_EQ(DescribeSearchEnd(listed, there),
+            "no file of table \"CUST\" in \"" + SystemPath("data/") +
+                "\", so there is no table to look in (check the table's path) and the run stops: "
+                "error 2");
 }
 
 TEST(DescribeSearchStep, HeaderTextShownInItsCodePage) {
