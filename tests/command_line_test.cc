@@ -115,6 +115,13 @@ std::string Reading(const CommandLine& line) {
   return text;
 }
 
+// The refusal of an option where the sort order or the label goes.
+std::string OptionItem(const std::string& item) {
+  return "bad option: morlent: \"" + item +
+         "\" stands where the sort order or the label goes: options come before the table, and "
+         "\"--\" before it lets such a sort order or label be searched for; see morlent --help";
+}
+
 TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
   using Args = std::vector<std::string>;
   struct Case {
@@ -165,22 +172,10 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"--explain", "CUST", "ascii", "L", "o"}, "lookup explain [] [CUST] [ASCII] [L] [o]"},
       {{"--explain", "--explain", "C", "s", "L"}, "lookup explain [] [C] [S] [L] []"},
       // An option where an item goes is refused, unless "--" stood before the table.
-      {{"C", "--explain", "s", "L"},
-       "bad option: morlent: \"--explain\" stands where the sort order or the label goes: "
-       "options come before the table, and \"--\" before it lets such a sort order or label be "
-       "searched for; see morlent --help"},
-      {{"C", "s", "--help", "r"},
-       "bad option: morlent: \"--help\" stands where the sort order or the label goes: "
-       "options come before the table, and \"--\" before it lets such a sort order or label be "
-       "searched for; see morlent --help"},
-      {{"C", "s", "-h"},
-       "bad option: morlent: \"-h\" stands where the sort order or the label "
-       "goes: options come before the table, and \"--\" before it lets such a "
-       "sort order or label be searched for; see morlent --help"},
-      {{"C", "--foo", "L", "r"},
-       "bad option: morlent: \"--foo\" stands where the sort order or the label goes: options "
-       "come before the table, and \"--\" before it lets such a sort order or label be searched "
-       "for; see morlent --help"},
+      {{"C", "--explain", "s", "L"}, OptionItem("--explain")},
+      {{"C", "s", "--help", "r"}, OptionItem("--help")},
+      {{"C", "s", "-h"}, OptionItem("-h")},
+      {{"C", "--foo", "L", "r"}, OptionItem("--foo")},
       {{"--", "C", "s", "--by"}, "lookup [] [C] [S] [--BY] []"},
       {{"--", "C", "--explain", "L", "r"}, "lookup [] [C] [--EXPLAIN] [L] [r]"},
       {{"C", "-x", "L", "r"}, "lookup [] [C] [-X] [L] [r]"},  // no option of the program's
@@ -198,10 +193,7 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
        "lookup explain cp1252 [] [C] [S] [L] []"},
       {{"--explain", "--codepage=866", "C", "s", "L"}, "lookup explain cp866 [] [C] [S] [L] []"},
       {{"--codepage=437", "--codepage=850", "C", "s", "L"}, "lookup cp850 [] [C] [S] [L] []"},
-      {{"C", "--codepage=850", "s", "L"},
-       "bad option: morlent: \"--codepage=850\" stands where the sort order or the label goes: "
-       "options come before the table, and \"--\" before it lets such a sort order or label be "
-       "searched for; see morlent --help"},
+      {{"C", "--codepage=850", "s", "L"}, OptionItem("--codepage=850")},
       {{"--codepage=65001", "C", "s", "L"},
        "bad option: morlent: unknown code page \"65001\"; "
        "known: " +
@@ -348,7 +340,7 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
 TEST(ParseCommandLine, WindowsLines) {
   struct Case {
     std::string_view line;
-    std::string_view reading;
+    std::string reading;
   } cases[] = {
       // cmd.exe: a quoted table path, a quoted result path.
       {"morlent \"C:\\My Data\\CUST.db\" ascii \"By City\" R1.TXT",
@@ -377,14 +369,8 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent T s \"L\" \"o\"", "lookup [] [T] [S] [L] [o]"},
       {"morlent CUST \"By City\" out", "no lookup"},  // an empty %S%: the label's quote
       {"morlent  ascii \"By City\" C:\\out\\r.txt", "no lookup"},  // an empty %T%
-      {"morlent CUST /? \"By City\" r",
-       "bad option: morlent: \"/?\" stands where the sort order or the label goes: options come "
-       "before the table, and \"--\" before it lets such a sort order or label be searched for; "
-       "see morlent --help"},
-      {"morlent CUST ascii \"/Help\" r",
-       "bad option: morlent: \"/Help\" stands where the sort order or the label goes: options "
-       "come before the table, and \"--\" before it lets such a sort order or label be searched "
-       "for; see morlent --help"},
+      {"morlent CUST /? \"By City\" r", OptionItem("/?")},
+      {"morlent CUST ascii \"/Help\" r", OptionItem("/Help")},
       {"morlent -- CUST ascii \"--by\" r", "lookup [] [CUST] [ASCII] [--BY] [r]"},
       {"morlent C:\\t\\. ascii \"L\" r", "no lookup"},
       {"\"C:\\Program Files\\Morlent\\morlent.exe\" CUST ascii \"By City\" o",
