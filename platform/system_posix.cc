@@ -246,30 +246,21 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
 
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   facts = {};
-  auto fd = static_cast<int>(handle);
   struct statx info {};
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID, &info) == 0) {
-    bool regular = S_ISREG(info.stx_mode);
-    facts = {.regularFile = regular,
-             .size = regular ? static_cast<long long>(info.stx_size) : 0,
-             .identity = {.volume = makedev(info.stx_dev_major, info.stx_dev_minor),
-                          .file = info.stx_ino},
-             .links = info.stx_nlink};
-    if ((info.stx_mask & STATX_MNT_ID) != 0) {
-      facts.mount = info.stx_mnt_id;
-    }
-    return 0;
-  }
-  // A kernel without statx, or an emulator that refuses it: no mount.
-  struct stat old {};
-  if (errno != ENOSYS || fstat(fd, &old) != 0) {
+  if (statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID,
+            &info) != 0) {
     return ErrorCode(Direction::Writing);
   }
-  bool regular = S_ISREG(old.st_mode);
+  bool regular = S_ISREG(info.stx_mode);
   facts = {.regularFile = regular,
-           .size = regular ? static_cast<long long>(old.st_size) : 0,
-           .identity = IdentityOf(old),
-           .links = static_cast<std::uint64_t>(old.st_nlink)};
+           .size = regular ? static_cast<long long>(info.stx_size) : 0,
+           .identity = {.volume = makedev(info.stx_dev_major, info.stx_dev_minor),
+                        .file = info.stx_ino},
+           .links = info.stx_nlink};
+  // A kernel before 5.8 tells no mount: the file may then have another name.
+  if ((info.stx_mask & STATX_MNT_ID) != 0) {
+    facts.mount = info.stx_mnt_id;
+  }
   return 0;
 }
 
@@ -291,7 +282,8 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
                    OpenedForWriting& opened) {
   opened = {};
   auto at = static_cast<int>(folder);
-  std::string bare(name);
+  // A path that ends with its folder's separator names the folder itself.
+  std::string bare(name.empty() ? "." : name);
   constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
   // A name removed between the two opens is tried afresh, a few times.
   for (int tries = 0; tries < 3; ++tries) {

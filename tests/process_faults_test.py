@@ -313,7 +313,10 @@ class ResultFileFaults(ProcessTest):
 
     def test_result_file_is_a_directory(self):
         os.mkdir(os.path.join(self.tmp, "out"))
-        self.assertReport(run(["CUST", "ascii", "L", "out"], cwd=self.tmp), 5, b"0002:0002")
+        for result_file in ("out", "out/", "out/."):
+            with self.subTest(result_file):
+                self.assertReport(run(["CUST", "ascii", "L", result_file], cwd=self.tmp), 5,
+                                  b"0002:0002")
 
     @serial
     def test_full_file_system(self):

@@ -95,6 +95,7 @@ class Guard(ProcessTest):
             ("an answer written into the .db", "CUST.Db", "r+b", None, "", 5,
              b"Runtime error 005 at 0002:0002.\r\n"),
             ("an answer appended to a companion", "CUST.YG0", "ab", None, "", 5, None),
+            ("an answer appended to the primary index", "CUST.PX", "ab", None, "", 5, None),
             ("a report written over an index file's header", "CUST.XG1", "r+b", None,
              "nodir/r.txt", 3, b"Runtime error 003 at 0002:0002.\r\n"),
             ("a report written into the .db it refused", "CUST.Db", "r+b", None, "CUST.Db", 5,
