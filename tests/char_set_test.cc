@@ -188,6 +188,23 @@ TEST(ChooseDefaultCharSet, ThePageTheHeadersWereWrittenIn) {
   }
 }
 
+// Header text read through a page only the system knows counts only where
+// the system writes it back as the same bytes: a byte a page reads by a
+// best fit as another letter is shown as the byte, never as the letter.
+TEST(DecodeHeaderText, APageOnlyTheSystemKnowsByWhatItWritesBack) {
+  testing::FakeSystem fake;
+  for (int page : {28591, 1361}) {
+    fake.pageShapes[page] = SystemPageShape{.maxBytes = page == 1361 ? 2 : 1};
+    fake.pageLetters[page] = {{0xE9, U'\u00e9'}, {0xE8, U'i'}};  // 0xE8: a best fit
+  }
+  CharSet latin{.codePage = 28591};
+  EXPECT_EQ(DecodeHeaderText("Caf\xe9", latin), U"Caf\u00e9");
+  EXPECT_EQ(DecodeHeaderText("Caf\xe8", latin), U"Caf\xdce8");      // never "Cafi"
+  EXPECT_EQ(DecodeHeaderText("\xe9\x80", latin), U"\u00e9\xdc80");  // the letters it has
+  // In a page of two bytes a byte alone is no character: all kept.
+  EXPECT_EQ(DecodeHeaderText("\xe9\x80", CharSet{.codePage = 1361}), U"\xdce9\xdc80");
+}
+
 // A page only the system knows has lead bytes only where the system says
 // it writes characters of two bytes.
 TEST(LeadBytesOf, APageOnlyTheSystemKnows) {

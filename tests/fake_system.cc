@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
@@ -109,13 +110,46 @@ SystemPageShape ShapeOfPage(int codePage) {
   return shape != current->pageShapes.end() ? shape->second : kHostSystem.shapeOfPage(codePage);
 }
 
-// A page the test describes reads ASCII as ASCII; the host reads the rest.
+// A page the test describes reads ASCII as ASCII and its letters as the
+// test gives them, one byte each; the host reads any other page.
 std::optional<std::u32string> Decode(std::string_view bytes, int codePage) {
-  if (current->pageShapes.contains(codePage) &&
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; })) {
-    return std::u32string(bytes.begin(), bytes.end());
+  if (!current->pageShapes.contains(codePage)) {
+    return kHostSystem.decode(bytes, codePage);
   }
-  return kHostSystem.decode(bytes, codePage);
+  const std::map<unsigned char, char32_t>& letters = current->pageLetters[codePage];
+  std::u32string text;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    auto letter = letters.find(byte);
+    if (byte >= 0x80 && letter == letters.end()) {
+      return std::nullopt;
+    }
+    text += byte < 0x80 ? char32_t{byte} : letter->second;
+  }
+  return text;
+}
+
+// What such a page writes: ASCII as ASCII, a letter as the first byte that
+// reads as it.
+std::optional<std::string> Encode(std::string_view utf8, int codePage) {
+  if (!current->pageShapes.contains(codePage)) {
+    return kHostSystem.encode(utf8, codePage);
+  }
+  const std::map<unsigned char, char32_t>& letters = current->pageLetters[codePage];
+  std::string bytes;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    auto letter = std::find_if(letters.begin(), letters.end(),
+                               [&](const auto& entry) { return entry.second == c; });
+    if (letter == letters.end()) {
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(letter->first);
+  }
+  return bytes;
 }
 
 int PeoplesCodePage(int lookupPage) {
@@ -387,7 +421,7 @@ const System kFakeSystem = {
     .codePage = CodePage,
     .oemCodePage = kHostSystem.oemCodePage,
     .shapeOfPage = ShapeOfPage,
-    .encode = kHostSystem.encode,
+    .encode = Encode,
     .decode = Decode,
     .peoplesCodePage = PeoplesCodePage,
     .commandLine = kHostSystem.commandLine,

@@ -167,6 +167,8 @@ class FakeSystem {
   std::optional<int> systemPage;   // the page typed text is compared in by default
   // Of pages only the system knows, whose ASCII is ASCII; else the host's.
   std::map<int, SystemPageShape> pageShapes;
+  // The letters beyond ASCII of those pages, a byte each.
+  std::map<int, std::map<unsigned char, char32_t>> pageLetters;
 };
 
 // The report of a stop, as written: "Runtime error ccc at hhhh:llll." CR LF.

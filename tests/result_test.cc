@@ -155,6 +155,7 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
     std::optional<int> status = RunLookup(c.file);
     EXPECT_EQ(status, c.refused ? kAccessDenied : 0) << c.fault;
     ExpectTableUntouched(fake, c.fault);
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
     if (c.refused) {
       EXPECT_EQ(fake.File("d/T.XG7"), std::nullopt) << c.fault << ": a file made";
       EXPECT_EQ(fake.File("d/T.XG8"), std::nullopt) << c.fault << ": a file made";
@@ -221,6 +222,51 @@ TEST(LookUp, StandardFilesOntoTheTablesFiles) {
     if (c.errorHolds != nullptr && c.error == nullptr) {
       std::string error = fake.WrittenTo(StandardError().handle);
       EXPECT_TRUE(error.ends_with(c.errorHolds)) << c.fault << ": " << error;
+    }
+  }
+}
+
+// Where the table's files cannot all be told, no standard file is taken
+// for none of them: a look that fails stops the run where the result is
+// judged, a listing that fails after the match where a listing that broke
+// off does. A name gone by the look rules its file out.
+TEST(LookUp, TheTablesFilesThatCannotBeToldStopTheRun) {
+  const testing::HostCodes& host = testing::kHostCodes;
+  int ioFailure = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
+  struct Case {
+    const char* fault;
+    Call call;
+    int nth;  // T.db is the first look; the listing's third entry follows the match
+    int code;
+    int status;
+    std::uint32_t place;
+  } cases[] = {
+      {"a failed look taken for a file of no table", Call::IdentifyListed, 1, host.ioFailure,
+       ioFailure, 0x00020002},
+      {"a listing broken after the match taken for its end", Call::NextListingEntry, 3,
+       host.ioFailure, ioFailure, 0x00030003},
+      {"a file gone by the look taken for a failure", Call::IdentifyListed, 1, host.fileNotFound, 0,
+       0},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    fake.AddFile("d/", "T.db", kRows);
+    fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
+    fake.AddFile("d/", "T.PX", "primary");
+    fake.AddFile("out/", "log", "yesterday\r\n");
+    fake.RedirectTo(StandardOutput().handle, "out/log");
+    // A share that stays down: every look fails from the nth on.
+    for (int nth = c.nth; nth < c.nth + 5; ++nth) {
+      fake.Fail(c.call, nth, c.code);
+    }
+    EXPECT_EQ(RunLookup(""), c.status) << c.fault;
+    EXPECT_EQ(fake.File("d/T.db"), kRows) << c.fault;
+    if (c.status != 0) {
+      EXPECT_EQ(fake.File("out/log"), "yesterday\r\n") << c.fault;
+      EXPECT_EQ(fake.WrittenTo(StandardError().handle), testing::Report(c.status, c.place))
+          << c.fault;
+    } else {
+      EXPECT_EQ(fake.File("out/log"), "yesterday\r\n.XG1\r\n") << c.fault;
     }
   }
 }
