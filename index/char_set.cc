@@ -108,10 +108,10 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   // character), every other kept as a byte.
   bool oneByte = TheSystem().shapeOfPage(set.codePage).maxBytes == 1;
   std::u32string text;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    auto byte = static_cast<unsigned char>(bytes[at]);
     std::optional<std::u32string> alone =
-        oneByte && byte >= 0x80 ? readBack(std::string_view(&c, 1)) : std::nullopt;
+        oneByte && byte >= 0x80 ? readBack(bytes.substr(at, 1)) : std::nullopt;
     if (alone && alone->size() == 1) {
       text += *alone;
     } else {

@@ -51,8 +51,8 @@ std::string_view NameAsMade(std::string_view path) {
   return name;
 }
 
-bool NamesAStream(std::string_view path) {
-  if (kSystemDirSeparators.find(':') == std::string_view::npos) {
+bool NamesAStream(std::string_view path, std::string_view separators) {
+  if (separators.find(':') == std::string_view::npos) {
     return false;  // a colon is a name's character here
   }
   // The drive's colon: C:, or after the \\?\ or \\.\ prefix.

@@ -31,7 +31,7 @@ std::string_view NameAsMade(std::string_view path);
 // Whether a system path names a stream of a file (CUST.db:x, a colon after
 // the drive) where the system has streams (Windows): no DOS name held one,
 // and the stream is the file's own data. A device with its colon (NUL:,
-// COM1:), which DOS took, is no stream.
-bool NamesAStream(std::string_view path);
+// COM1:), which DOS took, is no stream. separators are the system's.
+bool NamesAStream(std::string_view path, std::string_view separators = kSystemDirSeparators);
 
 }  // namespace morlent

@@ -16,11 +16,6 @@ TEST(SplitFileName, PosixSeparators) {
   testing::ExpectSplits(cases);
 }
 
-TEST(NamesAStream, AColonIsANamesByte) {
-  EXPECT_FALSE(NamesAStream("CUST.db:x"));
-  EXPECT_FALSE(NamesAStream("a:b:c"));
-}
-
 TEST(SystemPath, BackslashBecomesSlash) {
   EXPECT_EQ(SystemPath("data\\sub/CUST"), "data/sub/CUST");
 }

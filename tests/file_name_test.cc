@@ -24,5 +24,40 @@ TEST(SplitFileName, Parts) {
   testing::ExpectSplits(cases);
 }
 
+// A colon after the drive names a stream of a file where a colon ends a
+// folder (Windows), whose data is the file's own; DOS never wrote one. A
+// device with its colon is a device.
+TEST(NamesAStream, AColonAfterTheDrive) {
+  constexpr std::string_view kWindows = "\\/:";
+  struct Case {
+    std::string_view path;
+    bool stream;
+  } cases[] = {
+      {"C:\\t\\r.txt", false},
+      {"C:r.txt", false},  // the current folder of drive C:
+      {"C:", false},
+      {"\\\\?\\C:\\t\\v1.\\r.txt", false},
+      {"\\\\.\\C:\\t\\r.txt", false},
+      {"CUST.db:x", true},
+      {"C:\\t\\CUST.PX::$DATA", true},
+      {"\\\\?\\C:\\t\\CUST.db:x", true},
+      {"\\\\server\\share\\r:x", true},
+      {"NUL:", false},
+      {"con:", false},
+      {"PRN:", false},
+      {"aux:", false},
+      {"com1:", false},
+      {"C:\\t\\LPT9:", false},
+      {"NUL:x", true},
+      {"COM0:", true},  // no such device
+      {"COM10:", true},
+      {"NULL:", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NamesAStream(c.path, kWindows), c.stream) << c.path;
+  }
+  EXPECT_FALSE(NamesAStream("CUST.db:x", "/"));  // a colon is a name's byte on Linux
+}
+
 }  // namespace
 }  // namespace morlent

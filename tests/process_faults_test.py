@@ -311,6 +311,18 @@ class ResultFileFaults(ProcessTest):
         result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "L", "out.txt"], binary, prefix))
         self.assertReport(result, 5, b"0002:0002")
 
+    def test_a_result_link_that_cannot_be_read(self):
+        # The result file is a link, followed by reading what it says: a
+        # read that fails stops the run, never writes through the link.
+        os.symlink("target.txt", os.path.join(self.tmp, "out.txt"))
+        for errno_name, code in (("EIO", 160), ("EINVAL", 3)):
+            with self.subTest(errno=errno_name):
+                result = self.traced(["CUST", "ascii", "L", "out.txt"], self.tmp, "-o",
+                                     "/dev/null", "-e",
+                                     "inject=readlinkat:error=%s" % errno_name)
+                self.assertReport(result, code, b"0002:0002")
+                self.assertFalse(os.path.exists(os.path.join(self.tmp, "target.txt")))
+
     def test_result_file_is_a_directory(self):
         os.mkdir(os.path.join(self.tmp, "out"))
         for result_file in ("out", "out/", "out/."):

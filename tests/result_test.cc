@@ -271,6 +271,21 @@ TEST(LookUp, TheTablesFilesThatCannotBeToldStopTheRun) {
   }
 }
 
+// A result file that may have another name is judged by the table's files
+// listed to the end: a listing that breaks off after the match stops the
+// run where one that broke off does, never refuses or takes the file.
+TEST(WriteResult, AListingBrokenAfterTheMatchStopsTheRun) {
+  const testing::HostCodes& host = testing::kHostCodes;
+  testing::FakeSystem fake;
+  AddTable(fake);
+  fake.AddLink("out/", "r2.txt", "out/r.txt");           // two names: the listing must be read on
+  fake.Fail(Call::NextListingEntry, 5, host.ioFailure);  // after T.XG1, the match
+  int code = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
+  EXPECT_EQ(RunLookup("out/r2.txt"), code);
+  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(code, 0x00030003));
+  EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n");
+}
+
 // An answer the search could not give is never written as one: the run
 // stops with the place of the reason.
 TEST(LookUp, AnUnknownAnswerStopsTheRun) {
