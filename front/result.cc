@@ -93,9 +93,10 @@ bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file) {
   return there.mount != file.mount;
 }
 
-// The result file, opened and judged: its handle, for the line.
-SystemHandle OpenResultFile(const std::string& path, TableFiles& table,
-                            const Explanation& explanation) {
+// The result file, opened and judged, for the line: a regular file is a
+// disk file to the text output, which need not ask again.
+TextFile OpenResultFile(const std::string& path, TableFiles& table,
+                        const Explanation& explanation) {
   if (NamesAStream(path)) {
     explanation.ResultRefused(ResultRefusal::Stream, path);
     RunErrorStop(kInvalidName, kResultCreatePlace);
@@ -134,7 +135,7 @@ SystemHandle OpenResultFile(const std::string& path, TableFiles& table,
         refusal = ResultRefusal::HeaderSized;
         tableFile = name;
       } else if (MayHaveAnotherName(folder.handle, facts) &&
-                 table.Holds(facts.identity, failure, tableFile)) {
+                 table.Holds(facts, failure, tableFile)) {
         refusal = ResultRefusal::TableFile;
       }
       if (refusal != ResultRefusal::None || failure.code != 0) {
@@ -148,27 +149,26 @@ SystemHandle OpenResultFile(const std::string& path, TableFiles& table,
       }
       StopAfterOpen(TheSystem().emptyOpenFile(opened.handle), folder.handle, name, opened);
     }
-    return opened.handle;
+    return TextFile{.handle = opened.handle,
+                    .kind = facts.regularFile ? FileKind::DiskFile : FileKind::NotAskedYet};
   }
 }
 
 }  // namespace
 
 void StandardFilesJudge::Hold() {
-  for (TextFile* file : {&StandardOutput(), &StandardError()}) {
-    if (HoldIfRegularFile(*file)) {
-      file->judge = this;
-    }
-  }
+  HoldFile(StandardOutput(), this);
+  HoldFile(StandardError(), this);
 }
 
 StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow) {
-  if (!file.held) {
+  // What the file is now: a log appended to meanwhile may have grown.
+  if (!DescribeHeldFile(file)) {
     return Told::None;
   }
-  TableFilesFailure failure;
+  TableFilesFailure failure{.code = file.describeFailure};
   std::string tableFile;
-  bool tables = table_.Holds(file.identity, failure, tableFile);
+  bool tables = failure.code == 0 && table_.Holds(file.facts, failure, tableFile);
   if (failure.code != 0) {
     if (mustKnow) {
       StopForFailure(failure);
@@ -199,7 +199,7 @@ void WriteResult(std::string_view extension, const std::string& resultFile, Tabl
   TextFile file;
   TextFile* out = &StandardOutput();
   if (!resultFile.empty()) {
-    file.handle = OpenResultFile(resultFile, table, explanation);
+    file = OpenResultFile(resultFile, table, explanation);
     out = &file;
   }
   StopOnFailure(WriteDosLine(*out, extension.empty() ? kNoIndexExtension : extension),

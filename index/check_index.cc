@@ -34,11 +34,11 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict) {
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes,
-                                  std::optional<FileIdentity>* identity) {
+                                  std::optional<long long>* size) {
   std::array<unsigned char, kHeaderBlockSize> block{};
   HeaderBlockRead read = ReadHeaderBlock(listed, block);
-  if (identity != nullptr) {
-    *identity = read.identity;
+  if (size != nullptr) {
+    *size = read.size;
   }
   IndexFileJudgement judgement;
   switch (read.outcome) {

@@ -21,10 +21,10 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict);
 // it was built under indexLabel for sortOrder. A file that cannot be opened
 // or read, or is no regular file, is rejected quietly; only its open can
 // say that it has gone. A failing close is handed back (closeFailure), for
-// the caller to stop the run. identity, when given, receives the identity
-// of the regular file opened.
+// the caller to stop the run. size, when given, receives the size of the
+// regular file opened.
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
                                   std::string_view indexLabel, LeadBytes leadBytes = nullptr,
-                                  std::optional<FileIdentity>* identity = nullptr);
+                                  std::optional<long long>* size = nullptr);
 
 }  // namespace morlent

@@ -54,8 +54,8 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
     return read;
   }
   int pending = 0;
-  std::optional<long long> size;
-  Keep(pending, TheSystem().sizeIfRegularFile(handle, size, &read.identity));
+  std::optional<long long>& size = read.size;
+  Keep(pending, TheSystem().sizeIfRegularFile(handle, size, nullptr));
   if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }

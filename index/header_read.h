@@ -21,10 +21,10 @@ enum class BlockRead {
 
 struct HeaderBlockRead {
   BlockRead outcome = BlockRead::NotRegularFile;
-  int failure = 0;                       // the code of the open or the read that failed
-  std::size_t got = 0;                   // for Read
-  int closeFailure = 0;                  // the close's code: a strict step, for the caller
-  std::optional<FileIdentity> identity;  // of the regular file opened
+  int failure = 0;                // the code of the open or the read that failed
+  std::size_t got = 0;            // for Read
+  int closeFailure = 0;           // the close's code: a strict step, for the caller
+  std::optional<long long> size;  // of the regular file opened
 };
 
 // Opens the listed file (System::openListedFile) and, when it is a regular
@@ -32,8 +32,7 @@ struct HeaderBlockRead {
 // file that ends before them changed meanwhile, and its read fails with
 // code 161. Only a regular file is read: another file could have been put
 // in the listed one's place, and a read of a device takes data away from
-// whoever else reads it. The identity of the file opened comes with it,
-// for the files of the table that no line may reach.
+// whoever else reads it. The size of the file opened comes with it.
 HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned char> block);
 
 }  // namespace morlent

@@ -58,14 +58,14 @@ SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::strin
     std::string ext = ListedNameForHeader(SplitFileName(step.name).ext, names).value_or("");
     step.candidate = IsCandidateExtension(ext);
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
-    std::optional<FileIdentity> identity;
+    std::optional<long long> size;
     if (step.candidate && judge) {
-      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, &identity);
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, &size);
       StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
       step.judgement = &judgement;
     }
     if (step.candidate || IsTableFileExtension(SplitFileName(step.name).ext)) {
-      table.Note(step.name, identity);
+      table.Note(step.name, size);
     }
     if (!step.candidate && (!trace || search.ResolveKind() != EntryKind::RegularFile)) {
       // Only a trace tells of other files, and only of regular ones.

@@ -54,7 +54,7 @@ struct SearchResult {
 // names are judged and answered in. trace, when given, sees every regular
 // file of the table and every candidate up to that one. table keeps the
 // listing, left where the search stopped, and every file of the table it
-// named, with the identities of those the search opened. Without judge no
+// named, with the sizes of those the search opened. Without judge no
 // candidate is opened (a sort order or a label no header can hold): the
 // table's files are listed all the same.
 SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::string_view tableName,

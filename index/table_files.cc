@@ -1,5 +1,6 @@
 #include "index/table_files.h"
 
+#include "index/header_block.h"
 #include "index/table_name.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
@@ -35,8 +36,8 @@ bool IsTableFileExtension(std::string_view ext) {
   return at == ext.size();
 }
 
-void TableFiles::Note(std::string_view name, const std::optional<FileIdentity>& identity) {
-  files_.push_back({.name = std::string(name), .identity = identity});
+void TableFiles::Note(std::string_view name, std::optional<long long> size) {
+  files_.push_back({.name = std::string(name), .size = size});
 }
 
 int TableFiles::ReadOn() {
@@ -60,13 +61,19 @@ int TableFiles::ReadOn() {
   return 0;
 }
 
-bool TableFiles::Holds(const FileIdentity& file, TableFilesFailure& failure, std::string& name) {
+bool TableFiles::Holds(const OpenFileFacts& file, TableFilesFailure& failure, std::string& name) {
   failure = {};
   if (int code = ReadOn(); code != 0) {
     failure = {.code = code, .listing = true};
     return false;
   }
+  constexpr auto kBlock = static_cast<long long>(kHeaderBlockSize);
   for (Known& known : files_) {
+    // An index file read whole is no file shorter than a header block:
+    // no look is needed for it, however many there are.
+    if (known.size && *known.size >= kBlock && file.size < kBlock) {
+      continue;
+    }
     if (!known.identity && !known.gone) {
       FileIdentity identity;
       int code = TheSystem().identifyListed(search_.ListedAs(known.name), identity);
@@ -82,7 +89,7 @@ bool TableFiles::Holds(const FileIdentity& file, TableFilesFailure& failure, std
       }
       known.identity = identity;
     }
-    if (known.identity && SameFile(*known.identity, file)) {
+    if (known.identity && SameFile(*known.identity, file.identity)) {
       name = known.name;
       return true;
     }

@@ -36,9 +36,9 @@ class TableFiles {
   // The search's listing, left where the search stopped.
   DirSearch& Search() { return search_; }
 
-  // A listed entry of the table whose name is a table file's; identity
-  // when the search opened it.
-  void Note(std::string_view name, const std::optional<FileIdentity>& identity);
+  // A listed entry of the table whose name is a table file's; size when
+  // the search opened it.
+  void Note(std::string_view name, std::optional<long long> size);
   // The search listed the folder to its end.
   void ListedToEnd() { listedToEnd_ = true; }
   // The search's listing failed with code: the table's files stay unknown.
@@ -46,12 +46,14 @@ class TableFiles {
   // Whether the listing named any file of the table.
   bool Any() const { return !files_.empty(); }
 
-  // Whether the file of identity file is one of the table's files: the
-  // listing is read on to its end (names only: no index file after the
-  // match is read) and each name not known yet is looked at, relative to
-  // the folder listed. A name no longer there rules its file out. When it
-  // cannot be told, failure says why. name is the file's name, as listed.
-  bool Holds(const FileIdentity& file, TableFilesFailure& failure, std::string& name);
+  // Whether the open file described by file is one of the table's files:
+  // the listing is read on to its end (names only: no index file after the
+  // match is read) and each name is looked at, relative to the folder
+  // listed, but for an index file the search read whole, which a file
+  // shorter than a header block is not. A name no longer there rules its
+  // file out. When it cannot be told, failure says why. name is the file's
+  // name, as listed.
+  bool Holds(const OpenFileFacts& file, TableFilesFailure& failure, std::string& name);
 
   // The identity of the folder listed, in identity; 0 or the code of the
   // look.
@@ -60,7 +62,8 @@ class TableFiles {
  private:
   struct Known {
     std::string name;
-    std::optional<FileIdentity> identity;
+    std::optional<long long> size;  // when the search opened it
+    std::optional<FileIdentity> identity{};
     bool gone = false;
   };
   int ReadOn();

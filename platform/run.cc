@@ -31,12 +31,24 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 }
 
 // Whether a standard file may take the report of a stop with code: a held
-// file only once its judge has released it, which needs memory.
+// file only once it is known to be no regular file, or its judge has
+// released it, which needs memory.
 bool MayTakeReport(TextFile& file, int code) {
   if (!file.held) {
     return true;
   }
-  if (judging || file.judge == nullptr || code == kOutOfMemory) {
+  if (judging) {
+    return false;
+  }
+  // Telling what the file is needs no memory; judging it against the
+  // table's files does.
+  judging = true;
+  bool held = DescribeHeldFile(file);
+  judging = false;
+  if (!held) {
+    return true;
+  }
+  if (file.judge == nullptr || code == kOutOfMemory) {
     return false;
   }
   judging = true;

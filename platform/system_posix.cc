@@ -247,16 +247,16 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   facts = {};
   struct statx info {};
-  if (statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID,
-            &info) != 0) {
+  if (statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID, &info) !=
+      0) {
     return ErrorCode(Direction::Writing);
   }
   bool regular = S_ISREG(info.stx_mode);
-  facts = {.regularFile = regular,
-           .size = regular ? static_cast<long long>(info.stx_size) : 0,
-           .identity = {.volume = makedev(info.stx_dev_major, info.stx_dev_minor),
-                        .file = info.stx_ino},
-           .links = info.stx_nlink};
+  facts = {
+      .regularFile = regular,
+      .size = regular ? static_cast<long long>(info.stx_size) : 0,
+      .identity = {.volume = makedev(info.stx_dev_major, info.stx_dev_minor), .file = info.stx_ino},
+      .links = info.stx_nlink};
   // A kernel before 5.8 tells no mount: the file may then have another name.
   if ((info.stx_mask & STATX_MNT_ID) != 0) {
     facts.mount = info.stx_mnt_id;
@@ -285,18 +285,10 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
   // A path that ends with its folder's separator names the folder itself.
   std::string bare(name.empty() ? "." : name);
   constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-  // A name removed between the two opens is tried afresh, a few times.
+  // The file there, else a new one; a name that another program made or
+  // removed between the two opens is tried afresh, a few times.
   for (int tries = 0; tries < 3; ++tries) {
-    int fd =
-        RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
-    if (fd != -1) {
-      opened = {.handle = fd, .created = true};
-      return 0;
-    }
-    if (errno != EEXIST) {
-      return ErrorCode(Direction::Writing);
-    }
-    fd = RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags); });
+    int fd = RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags); });
     if (fd != -1) {
       opened.handle = fd;
       return 0;
@@ -317,6 +309,15 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
       return 0;
     }
     if (errno != ENOENT) {
+      return ErrorCode(Direction::Writing);
+    }
+    fd = RetryOnInterrupt(
+        [&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+    if (fd != -1) {
+      opened = {.handle = fd, .created = true};
+      return 0;
+    }
+    if (errno != EEXIST) {
       return ErrorCode(Direction::Writing);
     }
   }

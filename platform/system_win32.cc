@@ -262,18 +262,6 @@ int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_
   // attributes, as when DOS empties it.
   bool device = IsDevicePath(path);
   for (int tries = 0; tries < 3; ++tries) {
-    if (!device) {
-      HANDLE file =
-          TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (file != INVALID_HANDLE_VALUE) {
-        opened = {.handle = FromHandle(file), .created = true};
-        return 0;
-      }
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-        return LastErrorCode(Direction::Writing);
-      }
-    }
     HANDLE file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -281,6 +269,15 @@ int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_
       return 0;
     }
     if (device || GetLastError() != ERROR_FILE_NOT_FOUND) {
+      return LastErrorCode(Direction::Writing);
+    }
+    file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      opened = {.handle = FromHandle(file), .created = true};
+      return 0;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
       return LastErrorCode(Direction::Writing);
     }
   }

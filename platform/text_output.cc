@@ -113,16 +113,25 @@ void FlushTextWithoutWaiting(TextFile& file) {
   file.used = 0;
 }
 
-bool HoldIfRegularFile(TextFile& file) {
-  if (file.handle == kNoHandle) {
+void HoldFile(TextFile& file, HeldFileJudge* judge) {
+  if (file.handle != kNoHandle) {
+    file.held = true;
+    file.described = false;
+    file.judge = judge;
+  }
+}
+
+bool DescribeHeldFile(TextFile& file) {
+  if (!file.held) {
     return false;
   }
-  OpenFileFacts facts;
-  int code = TheSystem().describeOpenFile(file.handle, facts);
-  StopIfOutOfResources(code);
-  // One the system cannot describe is held too: it may be any file.
-  file.held = code != 0 || facts.regularFile;
-  file.identity = facts.identity;
+  file.described = true;
+  file.describeFailure = TheSystem().describeOpenFile(file.handle, file.facts);
+  StopIfOutOfResources(file.describeFailure);
+  // One the system cannot describe stays held: it may be any file.
+  if (file.describeFailure == 0 && !file.facts.regularFile) {
+    ReleaseHeldFile(file);
+  }
   return file.held;
 }
 
@@ -151,7 +160,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
   if (file.handle == kNoHandle) {
     return kInvalidHandle;
   }
-  if (file.held) {
+  if (file.held && (file.described || DescribeHeldFile(file))) {
     file.heldText += text;
     return 0;
   }
@@ -164,6 +173,9 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
 }
 
 int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
+  if (file.held && !file.described) {
+    DescribeHeldFile(file);  // a console takes text for people as itself
+  }
   if (file.handle != kNoHandle && !file.held) {
     if (std::optional<int> code = TheSystem().writeToConsole(file.handle, utf8)) {
       CheckInterrupt();

@@ -36,12 +36,15 @@ struct TextFile {
   FileKind kind = FileKind::NotAskedYet;
   std::size_t used = 0;
   std::array<char, kTextBufferSize> buffer{};
-  // A standard file that is a regular file, until it is known to be none
-  // of the table's: what is written to it meanwhile is held in heldText,
-  // and no report goes to it.
+  // A standard file that may be a file the run must not write, until it is
+  // known to be none: what is written to it meanwhile is held in heldText,
+  // and no report goes to it. It is asked what it is at its first byte (one
+  // that is no regular file takes text at once), or when it is judged.
   bool held = false;
+  bool described = false;
+  int describeFailure = 0;  // the code of a description that failed
+  OpenFileFacts facts{};    // of a held file, once described
   std::string heldText{};
-  FileIdentity identity{};         // of a held file
   HeldFileJudge* judge = nullptr;  // asked before a report goes to a held file
 };
 
@@ -57,10 +60,15 @@ TextFile& StandardOutput();
 // Standard error, for what is said besides the job; never buffered.
 TextFile& StandardError();
 
-// Holds file (a standard file) when it is a regular file, which could be a
-// file the run must not write, until it is released or given up; memory or
-// descriptors running out stop the run. Whether it is held.
-bool HoldIfRegularFile(TextFile& file);
+// Holds file (a standard file), which could be a file the run must not
+// write, until it is released or given up, with judge to ask before a
+// report goes to it.
+void HoldFile(TextFile& file, HeldFileJudge* judge);
+
+// Asks the system what a held file is now: one that is no regular file (a
+// terminal, a pipe, a device) is released; memory or descriptors running
+// out stop the run. Whether it is still held.
+bool DescribeHeldFile(TextFile& file);
 
 // Writes out what was held for file, and lets it take text from now on.
 void ReleaseHeldFile(TextFile& file);

@@ -48,6 +48,7 @@ void AddTable(testing::FakeSystem& fake) {
   fake.AddFile("d/", "T.PX", "primary");
   fake.AddFile("d/", "T.XG0", testing::IndexFileBytes("By Name"));
   fake.AddFile("d/", "T.YG0", "companion");
+  fake.AddFile("d/", "T.XH0", "a header block cut short");  // read, too short
   fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
   fake.AddFile("d/", "T.XG9", testing::IndexFileBytes("By City"));
   fake.AddFile("d/", "T.TXT", "notes");
@@ -61,6 +62,7 @@ void ExpectTableUntouched(const testing::FakeSystem& fake, const char* fault) {
   EXPECT_EQ(fake.File("d/T.db"), kRows) << fault;
   EXPECT_EQ(fake.File("d/T.PX"), "primary") << fault;
   EXPECT_EQ(fake.File("d/T.YG0"), "companion") << fault;
+  EXPECT_EQ(fake.File("d/T.XH0"), "a header block cut short") << fault;
   EXPECT_EQ(fake.File("d/T.XG9"), testing::IndexFileBytes("By City")) << fault;
   EXPECT_EQ(fake.File("e/U.XG0"), testing::IndexFileBytes("By City")) << fault;
 }
@@ -97,9 +99,9 @@ TEST(WriteResult, EveryStepIsStrict) {
     testing::FakeSystem fake;
     AddTable(fake);
     if (c.code != 0) {
-      // The close that fails is the result file's, after the two
+      // The close that fails is the result file's, after the three
       // candidates' and its folder's.
-      fake.Fail(c.call, c.call == Call::CloseHandle ? 4 : 1, c.code);
+      fake.Fail(c.call, c.call == Call::CloseHandle ? 5 : 1, c.code);
     }
     EXPECT_EQ(RunLookup(c.file), c.status) << c.fault;
     if (*c.status != 0) {
@@ -130,6 +132,7 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
       {"the table's folder by another spelling taken for another", "D/T.XG7", true},
       {"a hard link to the .db written", "out/db", true},
       {"a hard link to an index file after the match written", "out/xg9", true},
+      {"a hard link to a short index file the search read written", "out/short", true},
       {"a link to the .db followed to it", "out/to-db", true},
       {"a dangling link's new name in the table's folder taken", "out/to-new-index", true},
       {"another table's index file written", "e/U.XG0", true},
@@ -146,6 +149,7 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
     fake.AliasFolder("D/", "d/");
     fake.AddLink("out/", "db", "d/T.db");
     fake.AddLink("out/", "xg9", "d/T.XG9");
+    fake.AddLink("out/", "short", "d/T.XH0");
     fake.AddSymlink("out/", "to-db", "../d/T.db");
     fake.AddSymlink("out/", "to-new-index", "../d/T.XG8");
     fake.AddSymlink("out/", "to-new", "new.txt");
@@ -279,7 +283,7 @@ TEST(WriteResult, AListingBrokenAfterTheMatchStopsTheRun) {
   testing::FakeSystem fake;
   AddTable(fake);
   fake.AddLink("out/", "r2.txt", "out/r.txt");           // two names: the listing must be read on
-  fake.Fail(Call::NextListingEntry, 5, host.ioFailure);  // after T.XG1, the match
+  fake.Fail(Call::NextListingEntry, 6, host.ioFailure);  // after T.XG1, the match
   int code = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
   EXPECT_EQ(RunLookup("out/r2.txt"), code);
   EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(code, 0x00030003));
