@@ -12,11 +12,11 @@
 
 namespace morlent {
 
-SearchResult LookUp(const Request& request, const Explanation& explanation, TableFiles& table) {
+SearchResult LookUp(const Request& request, const Explanation& explanation, TableFiles& table,
+                    StandardFilesJudge& judge) {
   const LookupArgs& args = request.args;
   // A standard file that is a regular file may be one of the table's: it
   // takes nothing, trace and reports included, until it is known not to be.
-  StandardFilesJudge judge(table, explanation);
   judge.Hold();
   // The sort order and the label are written in the headers' code page;
   // one that cannot be written there matches no header, so no index file
@@ -33,10 +33,7 @@ SearchResult LookUp(const Request& request, const Explanation& explanation, Tabl
     explanation.SearchEnd(found);
   }
   // A stop's report goes where it may: to a standard file known to be none
-  // of the table's files.
-  if (found.unknown != Unknown::None) {
-    judge.JudgeBoth(false);
-  }
+  // of the table's files, judged when the report is made.
   switch (found.unknown) {
     case Unknown::None:
       break;
@@ -48,7 +45,7 @@ SearchResult LookUp(const Request& request, const Explanation& explanation, Tabl
     case Unknown::Candidate:
       RunErrorStop(found.unknownCode, kCandidateUnknownPlace);
   }
-  if (judge.JudgeBoth(true) && request.resultFile.empty()) {
+  if (judge.JudgeWhatIsWritten(request.resultFile.empty()) && request.resultFile.empty()) {
     RunErrorStop(kAccessDenied, kResultCreatePlace);  // the answer would land in the table
   }
   return found;

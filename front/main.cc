@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   Explanation explanation(request.args, request.charSet, request.options.explain,
                           request.setAsideConsolePage);
   TableFiles table;
-  SearchResult found = LookUp(request, explanation, table);
+  StandardFilesJudge judge(table, explanation);
+  SearchResult found = LookUp(request, explanation, table, judge);
   WriteResult(found.extension, request.resultFile, table, explanation);
   EndRun(0);
 }

@@ -188,10 +188,13 @@ StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow)
 
 bool StandardFilesJudge::Judge(TextFile& file) { return Tell(file, false) == Told::None; }
 
-bool StandardFilesJudge::JudgeBoth(bool mustKnow) {
+bool StandardFilesJudge::JudgeWhatIsWritten(bool answerToOutput) {
   // Standard error first: what is said of standard output goes there.
-  Tell(StandardError(), mustKnow);
-  return Tell(StandardOutput(), mustKnow) == Told::TableFile;
+  if (!StandardError().heldText.empty()) {
+    Tell(StandardError(), true);
+  }
+  TextFile& output = StandardOutput();
+  return (answerToOutput || !output.heldText.empty()) && Tell(output, true) == Told::TableFile;
 }
 
 void WriteResult(std::string_view extension, const std::string& resultFile, TableFiles& table,

@@ -31,11 +31,13 @@ class StandardFilesJudge final : public HeldFileJudge {
   // cannot be told.
   bool Judge(TextFile& file) override;
 
-  // Judges both held files once the search is done. When one cannot be
-  // told apart, mustKnow stops the run with the code of the failure;
-  // otherwise it stays held, for a run that stops anyway. Whether
-  // standard output was given up.
-  bool JudgeBoth(bool mustKnow);
+  // Judges, once the search is done, each held file that has text to take:
+  // standard output when the answer goes there (answerToOutput), and
+  // either with text held for it (the trace). One that cannot be told
+  // apart stops the run with the code of the failure; one that takes
+  // nothing stays held, judged only if a report comes. Whether standard
+  // output was given up.
+  bool JudgeWhatIsWritten(bool answerToOutput);
 
  private:
   enum class Told { None, TableFile, Unknown };

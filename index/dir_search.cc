@@ -60,6 +60,7 @@ bool DirSearch::Take(const ListingEntry& entry) {
   }
   name_ = entry.name;
   kind_ = entry.kind;
+  size_ = entry.size;
   return true;
 }
 

@@ -5,6 +5,7 @@
 // files, as DOS's archive mask had it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ class DirSearch {
 
   // The entry found last, to be opened where it was listed.
   ListedFile Listed() const;
+  // Its size as the listing gave it, where the system gives one.
+  std::optional<long long> ListedSize() const { return size_; }
   // Another entry the search listed, by its name as listed; the folder
   // itself for an empty name.
   ListedFile ListedAs(std::string_view name) const;
@@ -62,6 +65,7 @@ class DirSearch {
   std::string tableName_;
   std::string name_;
   EntryKind kind_ = EntryKind::NotRegularFile;
+  std::optional<long long> size_;
   bool began_ = false;
 };
 

@@ -65,7 +65,7 @@ SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::strin
       step.judgement = &judgement;
     }
     if (step.candidate || IsTableFileExtension(SplitFileName(step.name).ext)) {
-      table.Note(step.name, size);
+      table.Note(step.name, size ? size : search.ListedSize());
     }
     if (!step.candidate && (!trace || search.ResolveKind() != EntryKind::RegularFile)) {
       // Only a trace tells of other files, and only of regular ones.

@@ -55,7 +55,7 @@ int TableFiles::ReadOn() {
       listingFailure_ = status;
       return status;
     } else if (IsTableFileExtension(SplitFileName(search_.Name()).ext)) {
-      Note(search_.Name(), std::nullopt);
+      Note(search_.Name(), search_.ListedSize());
     }
   }
   return 0;
@@ -69,8 +69,9 @@ bool TableFiles::Holds(const OpenFileFacts& file, TableFilesFailure& failure, st
   }
   constexpr auto kBlock = static_cast<long long>(kHeaderBlockSize);
   for (Known& known : files_) {
-    // An index file read whole is no file shorter than a header block:
-    // no look is needed for it, however many there are.
+    // An index file read whole, or listed as the size of one, is no file
+    // shorter than a header block: no look is needed for it, however many
+    // there are.
     if (known.size && *known.size >= kBlock && file.size < kBlock) {
       continue;
     }

@@ -36,8 +36,8 @@ class TableFiles {
   // The search's listing, left where the search stopped.
   DirSearch& Search() { return search_; }
 
-  // A listed entry of the table whose name is a table file's; size when
-  // the search opened it.
+  // A listed entry of the table whose name is a table file's; its size
+  // when the search opened it, or as the listing gave it.
   void Note(std::string_view name, std::optional<long long> size);
   // The search listed the folder to its end.
   void ListedToEnd() { listedToEnd_ = true; }
@@ -49,8 +49,8 @@ class TableFiles {
   // Whether the open file described by file is one of the table's files:
   // the listing is read on to its end (names only: no index file after the
   // match is read) and each name is looked at, relative to the folder
-  // listed, but for an index file the search read whole, which a file
-  // shorter than a header block is not. A name no longer there rules its
+  // listed, but for a file the search read, or the listing gave, as of a
+  // header block's size or more, which a shorter file is not. A name no longer there rules its
   // file out. When it cannot be told, failure says why. name is the file's
   // name, as listed.
   bool Holds(const OpenFileFacts& file, TableFilesFailure& failure, std::string& name);
@@ -62,7 +62,7 @@ class TableFiles {
  private:
   struct Known {
     std::string name;
-    std::optional<long long> size;  // when the search opened it
+    std::optional<long long> size;  // when the search opened it, or the listing told
     std::optional<FileIdentity> identity{};
     bool gone = false;
   };

@@ -108,6 +108,11 @@ void RunErrorStop(int code, Place place) {
   ending = true;
   (void)FlushText(StandardOutput());
   RunErrorReport report = FormatRunErrorReport(code, place);
+  // What was held for standard error (the trace) goes out first, where it
+  // may.
+  if (!StandardError().heldText.empty()) {
+    (void)MayTakeReport(StandardError(), code);
+  }
   // The report goes to standard output past its buffer; where that cannot
   // take it, or may be a file the run must not write, standard error does.
   if (!MayTakeReport(StandardOutput(), code) ||

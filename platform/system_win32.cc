@@ -43,6 +43,8 @@ void TakeEntry(const WIN32_FIND_DATAW& found, ListingEntry& entry) {
   entry.name = entry.text;
   entry.kind = EntryKind::RegularFile;
   entry.hidden = (found.dwFileAttributes & kNeverListed) != 0;
+  entry.size = static_cast<long long>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
+                                      found.nFileSizeLow);
 }
 
 // The standard information needs no volume information, which costs far

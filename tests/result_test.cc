@@ -33,7 +33,8 @@ std::optional<int> RunLookup(const std::string& resultFile, bool explain = false
   Explanation explanation(request.args, request.charSet, explain, 0);
   return EndOf([&] {
     TableFiles files;
-    SearchResult found = LookUp(request, explanation, files);
+    StandardFilesJudge judge(files, explanation);
+    SearchResult found = LookUp(request, explanation, files, judge);
     WriteResult(found.extension, request.resultFile, files, explanation);
     EndRun(0);
   });
