@@ -36,8 +36,36 @@ bool IsTableFileExtension(std::string_view ext) {
   return at == ext.size();
 }
 
+namespace {
+
+constexpr auto kBlock = static_cast<long long>(kHeaderBlockSize);
+
+}  // namespace
+
 void TableFiles::Note(std::string_view name, std::optional<long long> size) {
-  files_.push_back({.name = std::string(name), .size = size});
+  // A file of a header block's size or more is kept by its name alone:
+  // there may be thousands of index files, and only a file as large can be
+  // one of them.
+  if (size && *size >= kBlock) {
+    large_.append(name);
+    large_.push_back('\0');
+    return;
+  }
+  files_.push_back({.name = std::string(name)});
+}
+
+int TableFiles::Identify(std::string_view name, std::optional<FileIdentity>& identity) {
+  FileIdentity found;
+  int code = TheSystem().identifyListed(search_.ListedAs(name), found);
+  CheckInterrupt();
+  StopIfOutOfResources(code);
+  if (code == kFileNotFound || code == kPathNotFound) {
+    return 0;  // whatever it was, no name leads to it from here
+  }
+  if (code == 0) {
+    identity = found;
+  }
+  return code;
 }
 
 int TableFiles::ReadOn() {
@@ -67,31 +95,33 @@ bool TableFiles::Holds(const OpenFileFacts& file, TableFilesFailure& failure, st
     failure = {.code = code, .listing = true};
     return false;
   }
-  constexpr auto kBlock = static_cast<long long>(kHeaderBlockSize);
   for (Known& known : files_) {
-    // An index file read whole, or listed as the size of one, is no file
-    // shorter than a header block: no look is needed for it, however many
-    // there are.
-    if (known.size && *known.size >= kBlock && file.size < kBlock) {
-      continue;
-    }
-    if (!known.identity && !known.gone) {
-      FileIdentity identity;
-      int code = TheSystem().identifyListed(search_.ListedAs(known.name), identity);
-      CheckInterrupt();
-      StopIfOutOfResources(code);
-      if (code == kFileNotFound || code == kPathNotFound) {
-        known.gone = true;  // whatever it was, no name leads to it from here
-        continue;
-      }
-      if (code != 0) {
-        failure.code = code;
+    if (!known.looked) {
+      known.looked = true;
+      if ((failure.code = Identify(known.name, known.identity)) != 0) {
         return false;
       }
-      known.identity = identity;
     }
     if (known.identity && SameFile(*known.identity, file.identity)) {
       name = known.name;
+      return true;
+    }
+  }
+  // An index file read whole, or listed as the size of one, is no file
+  // shorter than a header block: no look is needed for it.
+  if (file.size < kBlock) {
+    return false;
+  }
+  for (std::size_t at = 0; at < large_.size();) {
+    std::size_t end = large_.find('\0', at);
+    std::string_view listed(large_.data() + at, end - at);
+    at = end + 1;
+    std::optional<FileIdentity> identity;
+    if ((failure.code = Identify(listed, identity)) != 0) {
+      return false;
+    }
+    if (identity && SameFile(*identity, file.identity)) {
+      name = listed;
       return true;
     }
   }

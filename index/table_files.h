@@ -44,7 +44,7 @@ class TableFiles {
   // The search's listing failed with code: the table's files stay unknown.
   void ListingFailed(int code) { listingFailure_ = code; }
   // Whether the listing named any file of the table.
-  bool Any() const { return !files_.empty(); }
+  bool Any() const { return !files_.empty() || !large_.empty(); }
 
   // Whether the open file described by file is one of the table's files:
   // the listing is read on to its end (names only: no index file after the
@@ -62,14 +62,17 @@ class TableFiles {
  private:
   struct Known {
     std::string name;
-    std::optional<long long> size;  // when the search opened it, or the listing told
-    std::optional<FileIdentity> identity{};
-    bool gone = false;
+    std::optional<FileIdentity> identity{};  // none: not there any more
+    bool looked = false;
   };
+  // The identity of the listed name, none when it is gone; 0 or the code
+  // of the look.
+  int Identify(std::string_view name, std::optional<FileIdentity>& identity);
   int ReadOn();
 
   DirSearch search_;
-  std::vector<Known> files_;
+  std::vector<Known> files_;  // of a size not known, or under a header block's
+  std::string large_;         // the names of the others, each ended by a zero byte
   bool listedToEnd_ = false;
   int listingFailure_ = 0;
   std::optional<FileIdentity> folder_;
