@@ -29,7 +29,7 @@ SearchResult LookUp(const Request& request, const Explanation& explanation, Tabl
       FindIndexFile(table, request.tableDir, args.TableName, searchable ? *sortOrder : "",
                     searchable ? *indexLabel : "", request.charSet,
                     searchable ? explanation.Steps() : SearchTrace{}, searchable);
-  if (searchable) {
+  if (searchable || found.unknown != Unknown::None) {
     explanation.SearchEnd(found);
   }
   // A stop's report goes where it may: to a standard file known to be none

@@ -58,6 +58,43 @@ TEST(IsCandidateExtension, Table) {
   }
 }
 
+// The extensions of the files a table is made of, which no line is
+// written to: its .db, its .PX, its index files and their companions.
+TEST(IsTableFileExtension, Table) {
+  struct Case {
+    std::string_view ext;
+    bool tables;
+  } cases[] = {
+      {".db", true},
+      {".DB", true},
+      {".Db", true},
+      {".PX", true},
+      {".px", true},
+      {".XG1", true},
+      {".xg1", true},
+      {".YG0", true},
+      {".yzz", true},
+      {".X\xc3\xa9"
+       "1",
+       true},                // a letter of two bytes in UTF-8
+      {".X\x80\x81", true},  // bytes of no UTF-8
+      {".X00", false},
+      {".XF9", false},
+      {".YF0", false},
+      {".XG", false},
+      {".XG01", false},
+      {".TXT", false},
+      {".dbx", false},
+      {".P", false},
+      {"", false},
+      {".ZG1", false},
+      {".PXX", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTableFileExtension(c.ext), c.tables) << c.ext;
+  }
+}
+
 TEST(MatchesTableName, Table) {
   struct Case {
     std::string_view entry, table;
