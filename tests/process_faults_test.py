@@ -391,6 +391,7 @@ class ResultFileFaults(ProcessTest):
         # The result file is written, an index file read, whatever the call.
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
         for path, call, code, place in (("out.txt", "openat", 160, b"0002:0002"),
+                                        ("out.txt", "ftruncate", 160, b"0002:0002"),
                                         ("out.txt", "close", 160, b"0002:0004"),
                                         ("CUST.XG1", "close", 161, b"0003:0001")):
             # strace follows a descriptor to a path only if the path exists.
