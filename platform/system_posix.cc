@@ -311,8 +311,8 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
     if (errno != ENOENT) {
       return ErrorCode(Direction::Writing);
     }
-    fd = RetryOnInterrupt(
-        [&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+    fd =
+        RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
     if (fd != -1) {
       opened = {.handle = fd, .created = true};
       return 0;
