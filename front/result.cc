@@ -157,8 +157,11 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
 }  // namespace
 
 void StandardFilesJudge::Hold() {
-  HoldFile(StandardOutput(), this);
-  HoldFile(StandardError(), this);
+  // For a stop's report: the file released, given up, or left held when
+  // it cannot be told.
+  auto judge = [this](TextFile& file) { return Tell(file, false) == Told::None; };
+  HoldFile(StandardOutput(), judge);
+  HoldFile(StandardError(), judge);
 }
 
 StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow) {
@@ -185,8 +188,6 @@ StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow)
   }
   return Told::TableFile;
 }
-
-bool StandardFilesJudge::Judge(TextFile& file) { return Tell(file, false) == Told::None; }
 
 bool StandardFilesJudge::JudgeWhatIsWritten(bool answerToOutput) {
   // Standard error first: what is said of standard output goes there.

@@ -19,17 +19,13 @@ inline constexpr std::string_view kNoIndexExtension = ".X00";
 // against the table's files. One that is none of them takes text from
 // then on, what was held for it first; one that is one of them is given up
 // (its reports go to the other, the answer to standard output is refused).
-class StandardFilesJudge final : public HeldFileJudge {
+class StandardFilesJudge {
  public:
   StandardFilesJudge(TableFiles& table, const Explanation& explanation)
       : table_(table), explanation_(explanation) {}
 
   // Holds the standard files that are regular files, with this judge.
   void Hold();
-
-  // For a stop's report: file released, given up, or left held when it
-  // cannot be told.
-  bool Judge(TextFile& file) override;
 
   // Judges, once the search is done, each held file that has text to take:
   // standard output when the answer goes there (answerToOutput), and

@@ -48,11 +48,11 @@ bool MayTakeReport(TextFile& file, int code) {
   if (!held) {
     return true;
   }
-  if (file.judge == nullptr || code == kOutOfMemory) {
+  if (!file.judge || code == kOutOfMemory) {
     return false;
   }
   judging = true;
-  bool released = file.judge->Judge(file);
+  bool released = file.judge(file);
   judging = false;
   return released;
 }

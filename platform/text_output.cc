@@ -113,11 +113,11 @@ void FlushTextWithoutWaiting(TextFile& file) {
   file.used = 0;
 }
 
-void HoldFile(TextFile& file, HeldFileJudge* judge) {
+void HoldFile(TextFile& file, std::function<bool(TextFile&)> judge) {
   if (file.handle != kNoHandle) {
     file.held = true;
     file.described = false;
-    file.judge = judge;
+    file.judge = std::move(judge);
   }
 }
 
@@ -136,7 +136,7 @@ bool DescribeHeldFile(TextFile& file) {
 }
 
 void ReleaseHeldFile(TextFile& file) {
-  file.judge = nullptr;
+  file.judge = {};
   if (file.held) {
     file.held = false;
     std::string held = std::move(file.heldText);
@@ -146,7 +146,7 @@ void ReleaseHeldFile(TextFile& file) {
 }
 
 void GiveUpFile(TextFile& file) {
-  file.judge = nullptr;
+  file.judge = {};
   file.handle = kNoHandle;
   file.used = 0;
   file.held = false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,19 +18,6 @@
 namespace morlent {
 
 inline constexpr std::size_t kTextBufferSize = 128;
-
-// What tells whether a held file may take text: whether it is one of the
-// files the run must not write. Given by the layer that knows those.
-class HeldFileJudge {
- public:
-  // Releases file (ReleaseHeldFile) when it is none of those files, gives
-  // it up (GiveUpFile) when it is one; leaves it held when that cannot be
-  // told. Whether it was released.
-  virtual bool Judge(struct TextFile& file) = 0;
-
- protected:
-  ~HeldFileJudge() = default;
-};
 
 struct TextFile {
   SystemHandle handle = kNoHandle;
@@ -45,7 +33,11 @@ struct TextFile {
   int describeFailure = 0;  // the code of a description that failed
   OpenFileFacts facts{};    // of a held file, once described
   std::string heldText{};
-  HeldFileJudge* judge = nullptr;  // asked before a report goes to a held file
+  // Asked before a report goes to a held file, by the layer that knows the
+  // files the run must not write: it releases the file (ReleaseHeldFile)
+  // when it is none of them, gives it up (GiveUpFile) when it is one, and
+  // leaves it held when that cannot be told; whether it was released.
+  std::function<bool(TextFile&)> judge{};
 };
 
 // Takes the standard files as the run found them, at start-up: a standard
@@ -63,7 +55,7 @@ TextFile& StandardError();
 // Holds file (a standard file), which could be a file the run must not
 // write, until it is released or given up, with judge to ask before a
 // report goes to it.
-void HoldFile(TextFile& file, HeldFileJudge* judge);
+void HoldFile(TextFile& file, std::function<bool(TextFile&)> judge);
 
 // Asks the system what a held file is now: one that is no regular file (a
 // terminal, a pipe, a device) is released; memory or descriptors running

@@ -458,7 +458,7 @@ SystemHandle hostError = kNoHandle;
 
 // What a test held of a standard file ends with it.
 void ForgetHeld(TextFile& file) {
-  file.judge = nullptr;
+  file.judge = {};
   file.held = false;
   file.heldText.clear();
 }

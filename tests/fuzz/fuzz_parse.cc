@@ -42,12 +42,16 @@ void CheckFields(std::string_view tail) {
   std::string_view rest = tail.substr(tail.find('"') + 1);
   std::size_t q2 = rest.find('"');
   std::string_view after = rest.substr(q2 + 1);
-  // Only a word after a blank that begins with "-" can be an option.
+  // Only a word after a blank that begins with "-", or a sort order or a
+  // label that is an option's, can be refused as an option.
   bool optionWord = after.find(" -") != std::string_view::npos;
-  Require(action != Action::BadOption || optionWord);
+  auto optionItem = [](std::string_view item) { return item.starts_with("--") || item == "-h"; };
+  bool misplaced = optionItem(GetParameter(tail, 2)) || optionItem(rest.substr(0, q2));
+  Require(action != Action::BadOption || optionWord || misplaced);
   if (action != Action::Lookup) {
     return;
   }
+  Require(!misplaced);
   Require(args.IndexLabel == Upper(rest.substr(0, q2)));
   Require(optionWord || after.find(args.OutputFile) != std::string_view::npos);
   Require(args.OutputFile.empty() ||
@@ -93,10 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Request byArguments = ParseCommandLine({.arguments = arguments, .tail = std::nullopt});
   if (byArguments.action == Action::BadOption) {
-    // Only a word that begins with "-" is ever refused.
-    Require(std::any_of(arguments.begin(), arguments.end(),
-                        [](const std::string& a) { return a.starts_with('-'); }) ||
-            input.find(" -") != std::string_view::npos);
+    // Only a word that begins with "-" is ever refused: an argument, a word
+    // of the line as DOS read it (bytes of 32 and below end words), or a
+    // label, which a double quote opens.
+    bool dashWord = false;
+    for (std::size_t at = 0; at < input.size(); ++at) {
+      bool starts =
+          at == 0 || input[at - 1] == '"' || static_cast<unsigned char>(input[at - 1]) <= 32;
+      dashWord = dashWord || (input[at] == '-' && starts);
+    }
+    Require(dashWord);
     return 0;
   }
   std::size_t options = LeadingOptions(arguments);
@@ -107,12 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
     Require(byArguments.action != Action::Lookup);
   } else if (!quoted && items.size() >= 3 && byArguments.action == Action::NoLookup) {
-    // Only a table path without a name names no lookup.
+    // Only a table path without a name, or whose name is a folder's (.
+    // or ..), names no lookup.
     std::string table = items[0];
     if (EndsWithDb(table)) {
       table.resize(table.size() - 3);
     }
-    Require(table.empty() || table.back() == '/' || table.back() == '\\');
+    std::string name = table.substr(std::min(table.find_last_of("/\\") + 1, table.size()));
+    Require(name.empty() || name == "." || name == "..");
   } else if (!quoted && items.size() >= 3) {
     // Each item whole: the third is the label, the first the table.
     Require(byArguments.action == Action::Lookup);
