@@ -55,7 +55,7 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   }
   int pending = 0;
   std::optional<long long>& size = read.size;
-  Keep(pending, TheSystem().sizeIfRegularFile(handle, size, nullptr));
+  Keep(pending, TheSystem().sizeIfRegularFile(handle, size));
   if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }

@@ -309,10 +309,7 @@ struct System {
 
   // The size of the open file when it is a regular file, none when it is
   // anything else (a directory, a device, a FIFO).
-  // With identity, a regular file's identity too, from the same look where
-  // the system gives both at once (POSIX).
-  int (*sizeIfRegularFile)(SystemHandle handle, std::optional<long long>& size,
-                           std::optional<FileIdentity>* identity);
+  int (*sizeIfRegularFile)(SystemHandle handle, std::optional<long long>& size);
 
   // One read of up to buffer.size() bytes; got is 0 at the end of the file.
   int (*readSome)(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);

@@ -476,8 +476,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
-                      std::optional<FileIdentity>* identity) {
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
   size.reset();
   struct stat info {};
   if (fstat(static_cast<int>(handle), &info) == -1) {
@@ -485,9 +484,6 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
   }
   if (S_ISREG(info.st_mode)) {
     size = static_cast<long long>(info.st_size);
-    if (identity != nullptr) {
-      *identity = IdentityOf(info);
-    }
   }
   return 0;
 }

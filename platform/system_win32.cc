@@ -386,8 +386,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
-                      std::optional<FileIdentity>* identity) {
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
   size.reset();
   if (TheWin32Calls().getFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return 0;
@@ -398,9 +397,6 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
   }
   if (!info.Directory) {
     size = static_cast<long long>(info.EndOfFile.QuadPart);
-    if (identity != nullptr) {
-      *identity = IdentityOfHandle(AsHandle(handle));
-    }
   }
   return 0;
 }

@@ -131,8 +131,7 @@ void CloseListing(SystemHandle& listing);
 SystemHandle ListingFolderHandle(SystemHandle listing);
 int LookAtListed(const ListedFile& listed, EntryKind& kind);
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile);
-int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
-                      std::optional<FileIdentity>* identity = nullptr);
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size);
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);
 
 }  // namespace morlent

@@ -382,17 +382,13 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   return 0;
 }
 
-int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size,
-                      std::optional<FileIdentity>* identity) {
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
   size.reset();
   if (std::optional<int> code = Planted(Call::SizeIfRegularFile)) {
     return Classified(*code, Direction::Reading);
   }
   const FakeSystem::Node& node = *current->open.at(handle).node;
   size = static_cast<long long>(node.bytes.size());
-  if (identity != nullptr) {
-    *identity = IdentityOf(node);
-  }
   return 0;
 }
 
