@@ -237,3 +237,13 @@ class Guard(ProcessTest):
                 self.assertEqual((result.returncode, result.stdout),
                                  (123, b"Runtime error 123 at 0002:0002.\r\n"))
                 self.assertTableUntouched(result_file)
+
+    def test_a_device_is_a_result_file(self):
+        # A device is opened as it is, in no folder: its line is taken and
+        # no file of its name is made.
+        devices = ["NUL", "NUL:", "\\\\.\\NUL"] if WINDOWS else ["/dev/null"]
+        for device in devices:
+            with self.subTest(device):
+                result = run(["CUST", "ascii", "By City", device], cwd=self.tmp)
+                self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
+                self.assertFalse(os.path.exists(self.path("NUL")))
