@@ -193,6 +193,17 @@ HANDLE WINAPI CreateFailingOnce(LPCWSTR path, DWORD access, DWORD share,
   return CreateFileW(path, access, share, security, disposition, flags, from);
 }
 
+// A folder where the user may open files but make none.
+HANDLE WINAPI CreateDeniedForNewFiles(LPCWSTR path, DWORD access, DWORD share,
+                                      LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                      DWORD flags, HANDLE from) {
+  if (disposition == CREATE_NEW) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(path, access, share, security, disposition, flags, from);
+}
+
 // A conversion as Windows makes it: UTF-8 takes no flag but
 // MB_ERR_INVALID_CHARS (Wine takes any).
 int WINAPI ConvertAsWindowsDoes(UINT page, DWORD flags, LPCCH bytes, int length, LPWSTR wide,
@@ -394,6 +405,19 @@ TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtGivesItsCode) {
 // A new result file is made with the right to remove it, an existing one
 // opened as it is: so that a refused new file goes, and an old one keeps
 // its attributes.
+// A new result file the system refuses is refused with its code, never
+// tried again as though another program had made it meanwhile.
+TEST_F(Win32CallsTest, ANewResultFileRefusedGivesItsCode) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::size_t cut = path.find_last_of('\\') + 1;
+  TheWin32Calls().createFile = CreateDeniedForNewFiles;
+  OpenedForWriting opened;
+  EXPECT_EQ(OpenForWriting(kNoHandle, path.substr(0, cut), path.substr(cut) + ".new", opened),
+            kAccessDenied);
+  EXPECT_EQ(opened.handle, kNoHandle);
+}
+
 TEST_F(Win32CallsTest, NewAndExistingResultFiles) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
