@@ -311,6 +311,14 @@ class ResultFileFaults(ProcessTest):
         result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "L", "out.txt"], binary, prefix))
         self.assertReport(result, 5, b"0002:0002")
 
+    def test_a_new_result_file_the_run_stops_for_is_removed(self):
+        # The look at the file just made fails: the run stops, and the file
+        # it made goes with it, so that no empty answer is left behind.
+        result = self.traced(["CUST", "ascii", "L", "new.txt"], self.tmp, "-o", "/dev/null",
+                             "-e", "inject=statx:error=EIO:when=1")
+        self.assertReport(result, 160, b"0002:0002")
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "new.txt")))
+
     def test_a_result_link_that_cannot_be_read(self):
         # The result file is a link, followed by reading what it says: a
         # read that fails stops the run, never writes through the link.
