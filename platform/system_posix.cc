@@ -336,8 +336,10 @@ int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file)
   std::string bare(name);
   struct stat there {};
   struct stat created {};
-  if (fstatat(static_cast<int>(folder), bare.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-      fstat(static_cast<int>(file), &created) != 0) {
+  // The name is looked at last, so that as little time as the system
+  // allows lies between the look and the removal by that name.
+  if (fstat(static_cast<int>(file), &created) != 0 ||
+      fstatat(static_cast<int>(folder), bare.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
     return ErrorCode(Direction::Writing);
   }
   if (there.st_dev != created.st_dev || there.st_ino != created.st_ino) {

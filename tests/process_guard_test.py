@@ -247,3 +247,42 @@ class Guard(ProcessTest):
                 result = run(["CUST", "ascii", "By City", device], cwd=self.tmp)
                 self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
                 self.assertFalse(os.path.exists(self.path("NUL")))
+
+    @serial
+    def test_a_new_file_removed_only_while_its_name_leads_to_it(self):
+        # The run made new.txt and stops (its look fails); before the file
+        # is removed another program renames its own file over the name:
+        # that file stays, since the name no longer leads to the one made.
+        self.only_on_linux("strace holds the run in a Linux system call")
+        self.only_natively("strace would see the emulator's calls")
+        call = {"x86_64": "262", "aarch64": "79"}.get(os.uname().machine)
+        if call is None:
+            self.skipTest("no system call numbers known for this machine")
+        # A table without index files, so that the removal's look at the
+        # file made and its look at the name are the run's first two.
+        write(self.path("out", "T.db"), b"rows")
+        write(self.path("out", "theirs.txt"), b"another program's")
+        process = subprocess.Popen(
+            ["strace", "-f", "-o", "/dev/null", "-e", "inject=statx:error=EIO:when=1",
+             "-e", "inject=newfstatat:delay_enter=3000000:when=2", MORLENT, "out/T", "ascii",
+             "By City", "out/new.txt"],
+            cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE)
+        binary = os.path.realpath(MORLENT)
+        deadline = time.monotonic() + 30
+        held = 0
+        while time.monotonic() < deadline and held < 3:
+            held = held + 1 if self.held_in(process.pid, binary, call) else 0
+            time.sleep(0.05)
+        if held < 3:
+            process.kill()
+            process.communicate()
+            self.skipTest("cannot see the run held before its removal")
+        os.rename(self.path("out", "theirs.txt"), self.path("out", "new.txt"))
+        out, err = process.communicate(timeout=60)
+        if b"PTRACE" in err or b"Operation not permitted" in err:
+            self.skipTest("this machine does not allow ptrace")
+        self.assertEqual((process.returncode, out),
+                         (160, b"Runtime error 160 at 0002:0002.\r\n"), err[-300:])
+        with open(self.path("out", "new.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"another program's")
