@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <utility>
 
 #include "platform/error_codes.h"
 #include "platform/system.h"
@@ -51,9 +53,16 @@ bool MayTakeReport(TextFile& file, int code) {
   if (!file.judge || code == kOutOfMemory) {
     return false;
   }
+  // The judge is taken out of the file while it runs, since it may let
+  // the file go; a file left held keeps it.
+  std::function<bool(TextFile&)> judge = std::move(file.judge);
+  file.judge = {};
   judging = true;
-  bool released = file.judge(file);
+  bool released = judge(file);
   judging = false;
+  if (file.held) {
+    file.judge = std::move(judge);
+  }
   return released;
 }
 
