@@ -24,7 +24,8 @@ class StandardFilesJudge {
   StandardFilesJudge(TableFiles& table, const Explanation& explanation)
       : table_(table), explanation_(explanation) {}
 
-  // Holds the standard files that are regular files, with this judge.
+  // Holds both standard files, with this judge: each is asked what it is
+  // at its first byte, and one that is no regular file is let go then.
   void Hold();
 
   // Judges, once the search is done, each held file that has text to take:
