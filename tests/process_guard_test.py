@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from headerblock import index_file, write
-from process_harness import (MORLENT, ProcessTest, SYSCALLS, WINDOWS, command, launched, run,
+from process_harness import (MORLENT, ProcessTest, WINDOWS, command, launched, run,
                              serial)
 
 
@@ -145,8 +145,6 @@ class Guard(ProcessTest):
         # While the search holds the matching index file, another program
         # puts a link to the .db, or a second name of it, in the result's
         # place: the file the open reaches is judged, never the path.
-        if not WINDOWS:
-            self.only_natively("strace would see the emulator's calls")
         for how in ("symbolic", "hard"):
             with self.subTest(how):
                 if os.path.lexists(self.path("out", "r.txt")):
@@ -159,31 +157,44 @@ class Guard(ProcessTest):
     def swapped_during_close(self, how):
         """Runs the lookup under strace, its close of CUST.XG1 held for long
         enough, and swaps out/r.txt for a name of the .db meanwhile."""
-        self.only_on_linux("strace holds the run in a Linux system call")
-        close = {"x86_64": "3", "aarch64": "57"}.get(os.uname().machine)
-        if close is None or SYSCALLS.get(os.uname().machine) is None:
-            self.skipTest("no system call numbers known for this machine")
-        process = subprocess.Popen(
-            ["strace", "-f", "-o", "/dev/null", "-P", "CUST.XG1", "-e",
-             "inject=close:delay_enter=3000000", MORLENT, "CUST", "ascii", "By City", "out/r.txt"],
-            cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
-        binary = os.path.realpath(MORLENT)
-        deadline = time.monotonic() + 30
-        held = 0
-        while time.monotonic() < deadline and held < 3:
-            held = held + 1 if self.held_in(process.pid, binary, close) else 0
-            time.sleep(0.05)
-        if held < 3:
-            process.kill()
-            process.communicate()
-            self.skipTest("cannot see the run held in its close")
+        process = self.held_by_strace(
+            {"x86_64": "3", "aarch64": "57"}, "its close",
+            ["-P", "CUST.XG1", "-e", "inject=close:delay_enter=3000000"],
+            ["CUST", "ascii", "By City", "out/r.txt"])
         swap = self.path("out", "swap")
         if how == "symbolic":
             os.symlink("../CUST.Db", swap)
         else:
             os.link(self.path("CUST.Db"), swap)
         os.rename(swap, self.path("out", "r.txt"))
+        return self.ended(process)
+
+    def held_by_strace(self, calls, what, options, args):
+        """Starts the lookup args under strace with options, and returns once
+        the run is held in the system call calls names for this machine
+        (what: which one, for a skip)."""
+        self.only_on_linux("strace holds the run in a Linux system call")
+        self.only_natively("strace would see the emulator's calls")
+        call = calls.get(os.uname().machine)
+        if call is None:
+            self.skipTest("no system call numbers known for this machine")
+        process = subprocess.Popen(["strace", "-f", "-o", "/dev/null", *options, MORLENT, *args],
+                                   cwd=self.tmp, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        binary = os.path.realpath(MORLENT)
+        deadline = time.monotonic() + 30
+        held = 0
+        while time.monotonic() < deadline and held < 3:
+            held = held + 1 if self.held_in(process.pid, binary, call) else 0
+            time.sleep(0.05)
+        if held < 3:
+            process.kill()
+            process.communicate()
+            self.skipTest("cannot see the run held in " + what)
+        return process
+
+    def ended(self, process):
+        """The held run, once it has ended."""
         out, err = process.communicate(timeout=60)
         if b"PTRACE" in err or b"Operation not permitted" in err:
             self.skipTest("this machine does not allow ptrace")
@@ -253,36 +264,18 @@ class Guard(ProcessTest):
         # The run made new.txt and stops (its look fails); before the file
         # is removed another program renames its own file over the name:
         # that file stays, since the name no longer leads to the one made.
-        self.only_on_linux("strace holds the run in a Linux system call")
-        self.only_natively("strace would see the emulator's calls")
-        call = {"x86_64": "262", "aarch64": "79"}.get(os.uname().machine)
-        if call is None:
-            self.skipTest("no system call numbers known for this machine")
         # A table without index files, so that the removal's look at the
         # file made and its look at the name are the run's first two.
         write(self.path("out", "T.db"), b"rows")
         write(self.path("out", "theirs.txt"), b"another program's")
-        process = subprocess.Popen(
-            ["strace", "-f", "-o", "/dev/null", "-e", "inject=statx:error=EIO:when=1",
-             "-e", "inject=newfstatat:delay_enter=3000000:when=2", MORLENT, "out/T", "ascii",
-             "By City", "out/new.txt"],
-            cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
-        binary = os.path.realpath(MORLENT)
-        deadline = time.monotonic() + 30
-        held = 0
-        while time.monotonic() < deadline and held < 3:
-            held = held + 1 if self.held_in(process.pid, binary, call) else 0
-            time.sleep(0.05)
-        if held < 3:
-            process.kill()
-            process.communicate()
-            self.skipTest("cannot see the run held before its removal")
+        process = self.held_by_strace(
+            {"x86_64": "262", "aarch64": "79"}, "its look before the removal",
+            ["-e", "inject=statx:error=EIO:when=1",
+             "-e", "inject=newfstatat:delay_enter=3000000:when=2"],
+            ["out/T", "ascii", "By City", "out/new.txt"])
         os.rename(self.path("out", "theirs.txt"), self.path("out", "new.txt"))
-        out, err = process.communicate(timeout=60)
-        if b"PTRACE" in err or b"Operation not permitted" in err:
-            self.skipTest("this machine does not allow ptrace")
-        self.assertEqual((process.returncode, out),
-                         (160, b"Runtime error 160 at 0002:0002.\r\n"), err[-300:])
+        result = self.ended(process)
+        self.assertEqual((result.returncode, result.stdout),
+                         (160, b"Runtime error 160 at 0002:0002.\r\n"), result.stderr[-300:])
         with open(self.path("out", "new.txt"), "rb") as f:
             self.assertEqual(f.read(), b"another program's")
