@@ -515,11 +515,6 @@ void FakeSystem::AddSymlink(const std::string& dir, const std::string& name,
   nodes[dir + name] = std::make_shared<Node>(Node{.regular = false, .id = nextId++, .linkTo = to});
 }
 
-void FakeSystem::Replace(const std::string& where, const std::string& path) {
-  nodes[where] = nodes.at(path);
-  nodes.erase(path);
-}
-
 void FakeSystem::AliasFolder(const std::string& alias, const std::string& dir) {
   aliases[alias] = dir;
 }

@@ -87,9 +87,6 @@ class FakeSystem {
   void AddLink(const std::string& dir, const std::string& name, const std::string& path);
   // A symbolic link in folder dir whose text is to.
   void AddSymlink(const std::string& dir, const std::string& name, const std::string& to);
-  // Puts the file at path in place of the one at where (a rename over it):
-  // where names that file from now on, and path no longer.
-  void Replace(const std::string& where, const std::string& path);
   // alias is another spelling of the folder dir (a bind mount, a link to
   // the folder): the same folder, the same files.
   void AliasFolder(const std::string& alias, const std::string& dir);
