@@ -6,10 +6,10 @@
 #include "index/header_block.h"
 #include "index/places.h"
 #include "index/table_name.h"
+#include "platform/calls.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
 #include "platform/run.h"
-#include "platform/system.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -20,11 +20,7 @@ namespace {
 constexpr int kMostLinks = 40;
 
 // A failed step of the guard stops the run where the result file is made.
-void StopIfFailed(int code) {
-  CheckInterrupt();  // an open or a look can wait on a network file system
-  StopIfOutOfResources(code);
-  StopOnFailure(code, kResultCreatePlace);
-}
+void StopIfFailed(int code) { StopOnFailure(code, kResultCreatePlace); }
 
 // What the table's files could not be told apart by stops the run: the
 // listing read on after the match where a listing that broke off does.
@@ -40,7 +36,7 @@ class HeldHandle {
   HeldHandle& operator=(const HeldHandle&) = delete;
   ~HeldHandle() {
     if (handle != kNoHandle) {
-      (void)TheSystem().closeHandle(handle, Direction::Writing);
+      (void)os::CloseHandle(handle, Direction::Writing);
     }
   }
   SystemHandle handle = kNoHandle;
@@ -55,9 +51,9 @@ void StopAfterOpen(int code, SystemHandle folder, std::string_view name,
   }
   SystemHandle handle = opened.handle;
   if (opened.created) {
-    (void)TheSystem().removeCreated(folder, name, handle);
+    (void)os::RemoveCreated(folder, name, handle);
   }
-  (void)TheSystem().closeHandle(handle, Direction::Writing);
+  (void)os::CloseHandle(handle, Direction::Writing);
   StopIfFailed(code);
 }
 
@@ -75,7 +71,7 @@ bool NamesATableFileThere(SystemHandle folder, std::string_view name, TableFiles
     return false;
   }
   OpenFileFacts facts;
-  StopIfFailed(TheSystem().describeOpenFile(folder, facts));
+  StopIfFailed(os::DescribeOpenFile(folder, facts));
   FileIdentity tableFolder;
   StopIfFailed(table.FolderIdentity(tableFolder));
   return SameFile(facts.identity, tableFolder);
@@ -89,7 +85,7 @@ bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file) {
     return true;
   }
   OpenFileFacts there;
-  StopIfFailed(TheSystem().describeOpenFile(folder, there));
+  StopIfFailed(os::DescribeOpenFile(folder, there));
   return there.mount != file.mount;
 }
 
@@ -107,14 +103,14 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     std::string dir(parts.dir);
     std::string name = target.substr(dir.size());
     HeldHandle folder;
-    StopIfFailed(TheSystem().openFolder(dir, folder.handle));
+    StopIfFailed(os::OpenFolder(dir, folder.handle));
     // A new name of the table's files is refused before it is made, as
     // the system will make it.
     if (NamesATableFileThere(folder.handle, NameAsMade(target), table)) {
       Refuse(explanation, ResultRefusal::TableFileName, name);
     }
     OpenedForWriting opened;
-    StopIfFailed(TheSystem().openForWriting(folder.handle, dir, name, opened));
+    StopIfFailed(os::OpenForWriting(folder.handle, dir, name, opened));
     if (opened.linkTarget) {
       if (links == kMostLinks) {
         StopIfFailed(kPathNotFound);
@@ -125,7 +121,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
       continue;
     }
     OpenFileFacts facts;
-    StopAfterOpen(TheSystem().describeOpenFile(opened.handle, facts), folder.handle, name, opened);
+    StopAfterOpen(os::DescribeOpenFile(opened.handle, facts), folder.handle, name, opened);
     // A file this open made has no other name and holds nothing yet.
     if (!opened.created && facts.regularFile) {
       TableFilesFailure failure;
@@ -139,7 +135,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
         refusal = ResultRefusal::TableFile;
       }
       if (refusal != ResultRefusal::None || failure.code != 0) {
-        (void)TheSystem().closeHandle(opened.handle, Direction::Writing);
+        (void)os::CloseHandle(opened.handle, Direction::Writing);
       }
       if (refusal != ResultRefusal::None) {
         Refuse(explanation, refusal, tableFile);
@@ -147,7 +143,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
       if (failure.code != 0) {
         StopForFailure(failure);
       }
-      StopAfterOpen(TheSystem().emptyOpenFile(opened.handle), folder.handle, name, opened);
+      StopAfterOpen(os::EmptyOpenFile(opened.handle), folder.handle, name, opened);
     }
     return TextFile{.handle = opened.handle,
                     .kind = facts.regularFile ? FileKind::DiskFile : FileKind::NotAskedYet};

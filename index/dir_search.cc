@@ -3,25 +3,24 @@
 #include <algorithm>
 
 #include "index/table_name.h"
+#include "platform/calls.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
-#include "platform/run.h"
 
 namespace morlent {
 
-DirSearch::~DirSearch() { TheSystem().closeListing(handle_); }
+DirSearch::~DirSearch() { os::CloseListing(handle_); }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  TheSystem().closeListing(handle_);
+  os::CloseListing(handle_);
   // One folder, listed and opened alike.
-  dir_ = TheSystem().listingPath(dir);
+  dir_ = os::ListingPath(dir);
   tableName_ = LongTableName(dir, tableName);
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
   ListingEntry entry;
-  int status = TheSystem().openListing(dir_, tableName_, handle_, entry);
-  CheckInterrupt();
+  int status = os::OpenListing(dir_, tableName_, handle_, entry);
   began_ = status == 0;
   return Advance(status, entry, kFileNotFound);
 }
@@ -31,8 +30,7 @@ int DirSearch::Next() {
     return kNoMoreFiles;
   }
   ListingEntry entry;
-  int status = TheSystem().nextListingEntry(handle_, entry);
-  CheckInterrupt();
+  int status = os::NextListingEntry(handle_, entry);
   return Advance(status, entry, kNoMoreFiles);
 }
 
@@ -41,17 +39,12 @@ int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
     if (Take(entry)) {
       return 0;
     }
-    status = TheSystem().nextListingEntry(handle_, entry);
-    CheckInterrupt();
+    status = os::NextListingEntry(handle_, entry);
   }
   // No entry is current once the listing has ended.
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
-  if (status == kNoMoreFiles) {
-    return noneStatus;
-  }
-  StopIfOutOfResources(status);
-  return status;
+  return status == kNoMoreFiles ? noneStatus : status;
 }
 
 bool DirSearch::Take(const ListingEntry& entry) {
@@ -65,17 +58,11 @@ bool DirSearch::Take(const ListingEntry& entry) {
 }
 
 ListedFile DirSearch::Listed() const {
-  return {.folder = TheSystem().listingFolderHandle(handle_),
-          .dir = dir_,
-          .name = name_,
-          .kind = kind_};
+  return {.listing = handle_, .dir = dir_, .name = name_, .kind = kind_};
 }
 
 ListedFile DirSearch::ListedAs(std::string_view name) const {
-  return {.folder = TheSystem().listingFolderHandle(handle_),
-          .dir = dir_,
-          .name = name,
-          .kind = EntryKind::Unknown};
+  return {.listing = handle_, .dir = dir_, .name = name, .kind = EntryKind::Unknown};
 }
 
 EntryKind DirSearch::ResolveKind() const {
@@ -83,13 +70,8 @@ EntryKind DirSearch::ResolveKind() const {
     return kind_;
   }
   EntryKind kind = EntryKind::NotRegularFile;
-  int code = TheSystem().lookAtListed(Listed(), kind);
-  CheckInterrupt();
-  if (code != 0) {
-    StopIfOutOfResources(code);
-    return EntryKind::NotRegularFile;
-  }
-  return kind;
+  FileIdentity identity;
+  return os::LookAtListed(Listed(), kind, identity) == 0 ? kind : EntryKind::NotRegularFile;
 }
 
 }  // namespace morlent

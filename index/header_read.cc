@@ -1,7 +1,7 @@
 #include "index/header_read.h"
 
+#include "platform/calls.h"
 #include "platform/error_codes.h"
-#include "platform/run.h"
 
 namespace morlent {
 
@@ -10,7 +10,6 @@ namespace {
 // Each failure of a quiet step is kept, a later one replacing an earlier one.
 void Keep(int& pending, int code) {
   if (code != 0) {
-    StopIfOutOfResources(code);
     pending = code;
   }
 }
@@ -22,8 +21,7 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
   std::size_t got = 0;
   while (got < block.size()) {
     std::size_t n = 0;
-    int code = TheSystem().readSome(handle, block.subspan(got), n);
-    CheckInterrupt();
+    int code = os::ReadSome(handle, block.subspan(got), n);
     if (code != 0) {
       Keep(pending, code);
       return got;
@@ -43,8 +41,7 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   HeaderBlockRead read;
   SystemHandle handle = kNoHandle;
   bool regularFile = true;
-  int opened = TheSystem().openListedFile(listed, handle, regularFile);
-  CheckInterrupt();
+  int opened = os::OpenListedFile(listed, handle, regularFile);
   if (opened == 0 && !regularFile) {
     return read;
   }
@@ -55,12 +52,11 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   }
   int pending = 0;
   std::optional<long long>& size = read.size;
-  Keep(pending, TheSystem().sizeIfRegularFile(handle, size));
+  Keep(pending, os::SizeIfRegularFile(handle, size));
   if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }
-  read.closeFailure = TheSystem().closeHandle(handle, Direction::Reading);
-  CheckInterrupt();
+  read.closeFailure = os::CloseHandle(handle, Direction::Reading);
   if (pending != 0) {
     read.outcome = BlockRead::CannotRead;
     read.failure = pending;

@@ -2,10 +2,10 @@
 
 #include "index/header_block.h"
 #include "index/table_name.h"
+#include "platform/calls.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"
-#include "platform/run.h"
 
 namespace morlent {
 
@@ -56,9 +56,8 @@ void TableFiles::Note(std::string_view name, std::optional<long long> size) {
 
 int TableFiles::Identify(std::string_view name, std::optional<FileIdentity>& identity) {
   FileIdentity found;
-  int code = TheSystem().identifyListed(search_.ListedAs(name), found);
-  CheckInterrupt();
-  StopIfOutOfResources(code);
+  EntryKind kind = EntryKind::Unknown;
+  int code = os::LookAtListed(search_.ListedAs(name), kind, found);
   if (code == kFileNotFound || code == kPathNotFound) {
     return 0;  // whatever it was, no name leads to it from here
   }
@@ -131,9 +130,8 @@ bool TableFiles::Holds(const OpenFileFacts& file, TableFilesFailure& failure, st
 int TableFiles::FolderIdentity(FileIdentity& identity) {
   if (!folder_) {
     FileIdentity found;
-    int code = TheSystem().identifyListed(search_.ListedAs(""), found);
-    CheckInterrupt();
-    StopIfOutOfResources(code);
+    EntryKind kind = EntryKind::Unknown;
+    int code = os::LookAtListed(search_.ListedAs(""), kind, found);
     if (code != 0) {
       return code;
     }

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "platform/system.h"
+#include "platform/calls.h"
 
 namespace morlent {
 
 CommandLine TakeCommandLine(int argc, char** argv) {
-  if (std::optional<std::string> whole = TheSystem().commandLine()) {
+  if (std::optional<std::string> whole = os::CommandLine()) {
     return {.arguments = SplitCommandLine(*whole),
             .tail = std::string(TailAfterProgramName(*whole))};
   }

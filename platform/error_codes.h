@@ -29,6 +29,10 @@ inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
+// A system call a signal interrupted, for the caller layer to make again:
+// never reported, never handed above it.
+inline constexpr int kInterruptedCall = -1;
+
 // The exit status of a run ended by a keyboard interrupt.
 inline constexpr int kInterruptStatus = 255;
 

@@ -15,6 +15,7 @@ enum class Place : std::uint32_t {
   StandardOutputFlush = 0x00010001,
   OutOfMemory = 0x00010002,       // memory ran out for the run, or in a quiet step
   OutOfDescriptors = 0x00010003,  // descriptors ran out in a quiet step
+  StartUp = 0x00010004,           // a closed standard file could not be opened on the null device
 };
 
 }  // namespace morlent

@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/calls.h"
 #include "platform/error_codes.h"
-#include "platform/system.h"
 #include "platform/text_output.h"
 
 namespace morlent {
@@ -17,11 +17,6 @@ namespace {
 bool ending = false;   // an interrupt that comes in while the run ends is ignored
 bool judging = false;  // a held file is being judged for a report: a stop meanwhile writes none
 
-[[noreturn]] void ExitNow(int status) {
-  TheSystem().exitProcessNow(status);
-  std::abort();  // no system's exit comes back
-}
-
 void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 
 // An interrupted run ends at once: it never waits for a reader of standard
@@ -29,7 +24,7 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 [[noreturn]] void EndAtInterrupt() {
   ending = true;  // a second interrupt, from the flush below, is ignored
   FlushTextWithoutWaiting(StandardOutput());
-  ExitNow(kInterruptStatus);
+  os::ExitProcessNow(kInterruptStatus);
 }
 
 // Whether a standard file may take the report of a stop with code: a held
@@ -71,13 +66,14 @@ bool MayTakeReport(TextFile& file, int code) {
 void StartUp() {
   ending = false;
   judging = false;
-  TakeStandardFiles();
-  TheSystem().takeOverHandlers();
+  int unsafe = TakeStandardFiles();
+  os::TakeOverHandlers();
   std::set_new_handler(OnOutOfMemory);
+  StopOnFailure(unsafe, Place::StartUp);
 }
 
 void CheckInterrupt() {
-  if (!ending && TheSystem().interruptArrived()) {
+  if (!ending && os::InterruptArrived()) {
     EndAtInterrupt();
   }
 }
@@ -130,7 +126,7 @@ void RunErrorStop(int code, Place place) {
       (void)WriteUnbuffered(StandardError(), report.View());
     }
   }
-  ExitNow(code);
+  os::ExitProcessNow(code);
 }
 
 void StopIfOutOfResources(int code) {
@@ -145,7 +141,7 @@ void StopIfOutOfResources(int code) {
 void EndRun(int status) {
   StopOnFailure(FlushText(StandardOutput()), Place::StandardOutputFlush);
   ending = true;
-  ExitNow(status);
+  os::ExitProcessNow(status);
 }
 
 }  // namespace morlent

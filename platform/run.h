@@ -18,14 +18,12 @@ namespace morlent {
 
 // Takes the standard files and the system's handlers over for the run
 // (System::takeOverHandlers), and stops the run with code 8 when memory runs
-// out.
+// out. A closed standard file that cannot be made safe stops it at once.
 void StartUp();
 
 // Ends the run at once, with exit status 255, when a keyboard interrupt has
-// come in. Called after every system call that can wait (opening, reading,
-// writing, listing, closing), so that Ctrl-C ends a run that waited there;
-// calls that answer at once (asking what a file is, closing a listing) are
-// not followed by it.
+// come in. The caller layer (calls.h) calls it after every system call
+// that can wait.
 void CheckInterrupt();
 
 // "Runtime error 003 at 0002:0002." and CR LF, made without allocating, so

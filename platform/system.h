@@ -1,17 +1,14 @@
-// What each system gives the program: every primitive that platform/'s
-// shared services stand on, and so all that a port must provide, as one
-// table (System). Each system fills it in its own files (system_posix.cc,
-// system_win32*.cc); no other file includes a system header. Everything
-// above calls through TheSystem(), so that a test can put a system of its
-// own in its place.
+// What each system gives the program: the primitives that both systems
+// provide and platform/'s shared services stand on, as one table (System),
+// and what only Windows has beside it (windows_port.h). Each system fills
+// them in its own files (system_posix.cc, system_win32*.cc); no other file
+// includes a system header. Only the caller layer (calls.h) calls through
+// TheSystem(), so that a test can put a system of its own in its place.
 //
-// A call that can wait (opening, reading, writing, listing, closing) is
-// made again when a signal interrupted it, unless a keyboard interrupt has
-// come in: then it returns at once, and its caller ends the run
-// (CheckInterrupt). Codes are the run's own (error_codes.h), 0 for success.
+// Codes are the run's own (error_codes.h), 0 for success. A call a signal
+// interrupted returns kInterruptedCall, for the caller layer to make again.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -105,18 +102,10 @@ struct ListingEntry {
 
 // A file as the search listed it, for opening it where it was listed.
 struct ListedFile {
-  SystemHandle folder;    // the listed folder, where the system opens relative to one
-  std::string_view dir;   // the folder's system path, where it opens by path
+  SystemHandle listing;   // the listing, whose folder the system opens relative to (POSIX)
+  std::string_view dir;   // the folder's system path, where it opens by path (Windows)
   std::string_view name;  // exactly as listed
   EntryKind kind;         // what the listing told of it
-};
-
-// How the system's own code page writes a character: the most bytes one
-// takes (0 where the system has no such page, and on POSIX) and, for a
-// page of two, which bytes lead one (256 flags).
-struct SystemPageShape {
-  int maxBytes = 0;
-  std::array<std::uint8_t, 256> leadBytes{};
 };
 
 // The standard files as the run found them (System::takeStandardHandles).
@@ -147,49 +136,13 @@ struct OpenedForWriting {
 
 // ---- The system
 
-// Every primitive the system gives, as one table: one constant instance per
-// system (kHostSystem, in its own file), a fake one in the tests.
+// The primitives both systems give, as one table: one constant instance per
+// system (kHostSystem, in its own file), a fake one in the tests. Each is a
+// system call or close to one; the policy above them (following a link,
+// comparing folders, making an interrupted call again) is written once, in
+// the files above. Only the caller layer (calls.h) calls them.
 struct System {
-  // ---- Names and text
-
-  // Whether two characters of file names are the same to the system's names:
-  // ASCII letter case ignored on Linux; on Windows letter case ignored as the
-  // file system ignores it (CAFÉ is Café). A byte kept apart (kKeptByteBase
-  // plus the byte) is only itself.
-  bool (*sameNameCharacter)(char32_t a, char32_t b);
-
-  // The code page typed text is compared in when none is named: 0, the bytes
-  // as typed, on Linux; on Windows the console's input code page (what chcp
-  // set, the one cmd read the batch file in) when the run has a console, else
-  // the OEM code page.
-  int (*codePage)();
-
-  // The OEM code page, the one DOS programs wrote text in (Windows); 0 on
-  // POSIX.
-  int (*oemCodePage)();
-
-  // The shape of the system's own code page codePage.
-  SystemPageShape (*shapeOfPage)(int codePage);
-
-  // utf8 written in the system's own code page codePage; none when the system
-  // has no such page or the page lacks a character (no best fit, no default
-  // character stands in for one).
-  std::optional<std::string> (*encode)(std::string_view utf8, int codePage);
-
-  // bytes read in the system's own code page codePage; none when the system
-  // has no such page or they are no text of it.
-  std::optional<std::u32string> (*decode)(std::string_view bytes, int codePage);
-
-  // The code page text for people goes out in to a file or a pipe: on Windows
-  // the console's output page when the run has a console (as cmd's "type"
-  // shows it), else lookupPage; on POSIX 0, UTF-8 as it is.
-  int (*peoplesCodePage)(int lookupPage);
-
   // ---- The run
-
-  // The whole command line in UTF-8 where the system hands one over
-  // (Windows); none where it hands over arguments already split (POSIX).
-  std::optional<std::string> (*commandLine)();
 
   // The code for a failed system call: errno on POSIX, GetLastError() on
   // Windows; never 0 here. Only EIO depends on direction.
@@ -213,26 +166,23 @@ struct System {
   // The standard files as the run found them: one closed at start is
   // kNoHandle, so that the failure shows at the step that writes (on POSIX a
   // closed 0, 1 or 2 is also opened on /dev/null, so that no file the run
-  // opens takes its number). Asked once.
-  StandardHandles (*takeStandardHandles)();
+  // opens takes its number). Asked once. A code when that cannot be done:
+  // the run then must not go on, since a file it opens could take the
+  // number of standard output or standard error.
+  int (*takeStandardHandles)(StandardHandles& handles);
 
-  // What the open file handle is.
+  // What the open file handle is; Other when the system cannot tell.
   FileKind (*kindOfFile)(SystemHandle handle);
 
   // One write of up to text.size() bytes; written tells how many it took.
   int (*writeSome)(SystemHandle handle, std::string_view text, std::size_t& written);
-
-  // Writes utf8 to handle when it is a console, as wide characters so that
-  // every letter shows as itself; none when it is no console (and on POSIX,
-  // where a terminal takes the UTF-8 bytes as they are).
-  std::optional<int> (*writeToConsole)(SystemHandle handle, std::string_view utf8);
 
   // Closes handle once and leaves no handle in its place: 0, or the code of
   // the failure in direction. A close is never tried again, since the handle
   // is given up whatever it returns.
   int (*closeHandle)(SystemHandle& handle, Direction direction);
 
-  // What the open file handle is, as the system records it.
+  // What the open file or folder handle is, as the system records it.
   int (*describeOpenFile)(SystemHandle handle, OpenFileFacts& facts);
 
   // ---- The result file
@@ -246,8 +196,8 @@ struct System {
   // Opens name in folder (dir its path) for writing, never emptying it: a
   // new file when no entry has the name (created), else the existing one.
   // A symbolic link in name's place is never followed here: linkTarget
-  // then holds its text and nothing is opened. A FIFO blocks until it has
-  // a reader.
+  // then holds its text and nothing is opened. A FIFO waits until it has
+  // a reader, and gives up at a keyboard interrupt.
   int (*openForWriting)(SystemHandle folder, const std::string& dir, std::string_view name,
                         OpenedForWriting& opened);
 
@@ -261,15 +211,6 @@ struct System {
 
   // ---- Listing a folder
 
-  // The folder dir (the current directory when empty) as the system lists
-  // it and opens its files: on Windows one absolute path, so that the folder
-  // that is listed is the one whose files are opened; on POSIX dir itself.
-  std::string (*listingPath)(const std::string& dir);
-
-  // path with every short name in it (CUSTOM~1.DB) made the long one
-  // (Windows); none when there is no such file, or on POSIX.
-  std::optional<std::string> (*longFilePath)(const std::string& path);
-
   // Starts listing folder and gives its first entry; kFileNotFound when it
   // has none. The system may leave out entries that cannot be files of
   // tableName (Windows asks for TABLE.* when the name has no wildcard); every
@@ -282,18 +223,12 @@ struct System {
 
   void (*closeListing)(SystemHandle& listing);
 
-  // The folder of a listing, to open its entries relative to it; kNoHandle
-  // where files are opened by path (Windows).
-  SystemHandle (*listingFolderHandle)(SystemHandle listing);
-
-  // The identity of what a listed name leads to, links followed, or of the
-  // listed folder itself when listed.name is empty; a name no longer there
-  // gives kFileNotFound or kPathNotFound.
-  int (*identifyListed)(const ListedFile& listed, FileIdentity& identity);
-
-  // What a listed entry of Unknown kind is, a link followed (POSIX; Windows
-  // lists none).
-  int (*lookAtListed)(const ListedFile& listed, EntryKind& kind);
+  // What a listed name leads to now, links followed: whether it is a
+  // regular file, and its identity; of the listed folder itself when
+  // listed.name is empty. A name no longer there gives kFileNotFound or
+  // kPathNotFound. Windows lists no entry of unknown kind: the kind there
+  // is the listing's.
+  int (*lookAtListed)(const ListedFile& listed, EntryKind& kind, FileIdentity& identity);
 
   // Opens a listed file for reading only, where it was listed and by the
   // exact name the listing gave, and only when it is a regular file: opening
@@ -301,10 +236,11 @@ struct System {
   // rewound). An entry listed as a regular file is opened without following
   // a link; a link put in its place since, and an entry of Unknown kind, is
   // looked at first and opened only when it leads to a regular file. The open
-  // never blocks, so that a FIFO swapped in cannot hang the search; others may
-  // go on reading, writing or renaming the file meanwhile. regularFile is
-  // false, with nothing opened and 0 returned, when the entry is no regular
-  // file.
+  // never blocks, so that a FIFO swapped in cannot hang the search: one put
+  // in the file's place between the look and the open is opened so, found
+  // to be no regular file, and closed unread. Others may go on reading,
+  // writing or renaming the file meanwhile. regularFile is false, with
+  // nothing left open and 0 returned, when the entry is no regular file.
   int (*openListedFile)(const ListedFile& listed, SystemHandle& handle, bool& regularFile);
 
   // The size of the open file when it is a regular file, none when it is

@@ -11,8 +11,8 @@
 #include <new>
 #include <utility>
 
-#include "platform/code_page.h"
 #include "platform/system.h"
+#include "platform/windows_port.h"
 
 namespace morlent {
 
@@ -22,31 +22,13 @@ const std::string_view kSystemLineEnd = "\n";
 const bool kNamesAreText = false;
 const bool kDropsTrailingDots = false;
 const ByteEscape kSystemByteEscape = ByteEscape::Octal;
+const WindowsPort* const kHostWindowsPort = nullptr;
 
 namespace {
 
 volatile std::sig_atomic_t interruptPending = 0;
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
-
-// How often a call interrupted by a signal is made again: a file system
-// that answers EINTR for ever must not spin the run.
-constexpr int kInterruptedRetries = 100;
-
-// Runs a system call, again after EINTR (at most kInterruptedRetries
-// times), unless a keyboard interrupt has come in. failed is what the call
-// returns when it fails: -1, or a null pointer.
-template <class Call, class Result = decltype(std::declval<Call>()())>
-Result RetryOnInterrupt(Call call, Result failed = Result(-1)) {
-  for (int retries = 0;; ++retries) {
-    Result result = call();
-    if (result == failed && errno == EINTR && interruptPending == 0 &&
-        retries < kInterruptedRetries) {
-      continue;
-    }
-    return result;
-  }
-}
 
 struct ErrnoCode {
   int errnum;
@@ -55,6 +37,7 @@ struct ErrnoCode {
 
 // EIO is not here: it depends on the direction of the transfer.
 constexpr ErrnoCode kErrnoCodes[] = {
+    {EINTR, kInterruptedCall},  // made again above, unless Ctrl-C came in
     {ENOENT, kPathNotFound},
     {ENOTDIR, kPathNotFound},
     {ENAMETOOLONG, kPathNotFound},
@@ -103,15 +86,23 @@ int ErrorCodeFor(int errnum, Direction direction) {
 int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 
 // A descriptor closed at start is opened on /dev/null, so that no file the
-// run opens can take its number; true when it was closed.
-bool ReopenIfClosed(int fd) {
+// run opens can take its number: whether it was closed, and the code of a
+// failure to open it.
+struct Reopened {
+  bool wasClosed = false;
+  int failure = 0;
+};
+
+Reopened ReopenIfClosed(int fd) {
   if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-    return false;
+    return {};
   }
   // Opening returns the lowest free descriptor, which is fd itself: the
   // descriptors below it are open already.
-  (void)open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  return true;
+  if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1) {
+    return {.wasClosed = true, .failure = ErrorCode(Direction::Writing)};
+  }
+  return {.wasClosed = true};
 }
 
 // A folder read with getdents64 itself, a piece at a time, so that every
@@ -149,35 +140,10 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 // The code of a failed look, and what the look saw.
 int Look(int folder, const char* name, struct stat& info) {
-  return RetryOnInterrupt([&] { return fstatat(folder, name, &info, 0); }) == -1
-             ? ErrorCode(Direction::Reading)
-             : 0;
+  return fstatat(folder, name, &info, 0) == -1 ? ErrorCode(Direction::Reading) : 0;
 }
-
-// ---- Names and text
-
-bool SameNameCharacter(char32_t a, char32_t b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
-
-int SystemCodePage() { return 0; }
-
-int SystemOemCodePage() { return 0; }
-
-SystemPageShape ShapeOfSystemPage(int /*codePage*/) { return {}; }
-
-// Linux has no code page of its own: only the program's tables name one.
-std::optional<std::string> SystemEncode(std::string_view /*utf8*/, int /*codePage*/) {
-  return std::nullopt;
-}
-std::optional<std::u32string> SystemDecode(std::string_view /*bytes*/, int /*codePage*/) {
-  return std::nullopt;
-}
-
-int PeoplesCodePage(int /*lookupPage*/) { return 0; }
 
 // ---- The run
-
-// A shell has split the line and removed its quotes already.
-std::optional<std::string> SystemCommandLine() { return std::nullopt; }
 
 void TakeOverSystemHandlers() {
   struct sigaction current {};
@@ -203,14 +169,22 @@ void ExitProcessNow(int status) { _exit(status); }
 
 // ---- Files
 
-StandardHandles TakeStandardHandles() {
-  StandardHandles handles{.output = STDOUT_FILENO, .error = STDERR_FILENO};
+int TakeStandardHandles(StandardHandles& handles) {
+  handles = {.output = STDOUT_FILENO, .error = STDERR_FILENO};
   for (int fd = 0; fd < 3; ++fd) {
-    if (ReopenIfClosed(fd) && fd == STDOUT_FILENO) {
+    Reopened reopened = ReopenIfClosed(fd);
+    if (reopened.wasClosed && fd == STDOUT_FILENO) {
       handles.output = kNoHandle;
     }
+    if (reopened.failure != 0) {
+      // The descriptors above it would take its number: none is opened.
+      if (fd == STDERR_FILENO) {
+        handles.error = kNoHandle;
+      }
+      return reopened.failure;
+    }
   }
-  return handles;
+  return 0;
 }
 
 FileKind KindOfFile(SystemHandle handle) {
@@ -224,17 +198,12 @@ FileKind KindOfFile(SystemHandle handle) {
 }
 
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
-  ssize_t n =
-      RetryOnInterrupt([&] { return write(static_cast<int>(handle), text.data(), text.size()); });
+  ssize_t n = write(static_cast<int>(handle), text.data(), text.size());
   if (n == -1) {
     return ErrorCode(Direction::Writing);
   }
   written = static_cast<std::size_t>(n);
   return 0;
-}
-
-std::optional<int> WriteToConsole(SystemHandle /*handle*/, std::string_view /*utf8*/) {
-  return std::nullopt;
 }
 
 int CloseSystemHandle(SystemHandle& handle, Direction direction) {
@@ -269,13 +238,33 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
 int OpenFolder(const std::string& dir, SystemHandle& folder) {
   // Only a path: creating in a folder and looking at it needs no right to
   // list it.
-  int fd = RetryOnInterrupt(
-      [&] { return open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd == -1) {
     return ErrorCode(Direction::Writing);
   }
   folder = fd;
   return 0;
+}
+
+// The text of the symbolic link name in folder at. A read that fills the
+// buffer may have been cut short: it is read again into one twice as
+// large, up to the longest path a link can lead to.
+int ReadLink(int at, const char* name, std::string& text) {
+  constexpr std::size_t kLongestLinkText = 4096;
+  for (std::size_t size = 256;; size *= 2) {
+    text.assign(size, '\0');
+    ssize_t length = readlinkat(at, name, text.data(), text.size());
+    if (length == -1) {
+      return errno == EINVAL ? kPathNotFound : ErrorCode(Direction::Writing);
+    }
+    if (static_cast<std::size_t>(length) < size) {
+      text.resize(static_cast<std::size_t>(length));
+      return length == 0 ? kPathNotFound : 0;  // no empty link text is a path
+    }
+    if (size > kLongestLinkText) {
+      return kPathNotFound;
+    }
+  }
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_view name,
@@ -288,31 +277,25 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
   // The file there, else a new one; a name that another program made or
   // removed between the two opens is tried afresh, a few times.
   for (int tries = 0; tries < 3; ++tries) {
-    int fd = RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags); });
+    int fd = openat(at, bare.c_str(), kFlags);
     if (fd != -1) {
       opened.handle = fd;
       return 0;
     }
     if (errno == ELOOP) {
-      // A symbolic link, or a name that holds too many of them: read what
-      // it says, for the caller to follow.
-      std::string to(4096, '\0');
-      ssize_t length = readlinkat(at, bare.c_str(), to.data(), to.size());
-      if (length == -1) {
-        return errno == EINVAL ? kPathNotFound : ErrorCode(Direction::Writing);
+      // A symbolic link, or a name that holds too many of them: what it
+      // says, for the caller to follow.
+      opened.linkTarget.emplace();
+      int code = ReadLink(at, bare.c_str(), *opened.linkTarget);
+      if (code != 0) {
+        opened.linkTarget.reset();
       }
-      if (static_cast<std::size_t>(length) == to.size() || length == 0) {
-        return kPathNotFound;  // no link text of that length can be a path
-      }
-      to.resize(static_cast<std::size_t>(length));
-      opened.linkTarget = std::move(to);
-      return 0;
+      return code;
     }
     if (errno != ENOENT) {
       return ErrorCode(Direction::Writing);
     }
-    fd =
-        RetryOnInterrupt([&] { return openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+    fd = openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     if (fd != -1) {
       opened = {.handle = fd, .created = true};
       return 0;
@@ -325,9 +308,7 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
 }
 
 int EmptyOpenFile(SystemHandle handle) {
-  return RetryOnInterrupt([&] { return ftruncate(static_cast<int>(handle), 0); }) == -1
-             ? ErrorCode(Direction::Writing)
-             : 0;
+  return ftruncate(static_cast<int>(handle), 0) == -1 ? ErrorCode(Direction::Writing) : 0;
 }
 
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
@@ -351,10 +332,6 @@ int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file)
 
 // ---- Listing a folder
 
-std::string ListingPath(const std::string& dir) { return dir; }
-
-std::optional<std::string> LongFilePath(const std::string& /*path*/) { return std::nullopt; }
-
 int NextListingEntry(SystemHandle listing, ListingEntry& entry);
 void CloseListing(SystemHandle& listing);
 
@@ -362,10 +339,8 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
                 ListingEntry& first) {
   // Opened without blocking (a FIFO in the folder's place cannot hang the
   // run) and closed on exec.
-  int fd = RetryOnInterrupt([&] {
-    return open(folder.empty() ? "." : folder.c_str(),
-                O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  });
+  int fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd == -1) {
     return ErrorCode(Direction::Reading);
   }
@@ -388,8 +363,7 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
   if (folder.at >= folder.end) {
     // The listing goes on where it was after a signal, and never ends but
     // with a read that gives nothing.
-    ssize_t got =
-        RetryOnInterrupt([&] { return getdents64(folder.fd, folder.piece, kListingPiece); });
+    ssize_t got = getdents64(folder.fd, folder.piece, kListingPiece);
     if (got == -1) {
       return ErrorCode(Direction::Reading);
     }
@@ -415,23 +389,14 @@ void CloseListing(SystemHandle& listing) {
   }
 }
 
-SystemHandle ListingFolderHandle(SystemHandle listing) {
-  return listing == kNoHandle ? kNoHandle : Listing(listing)->fd;
+// The listing's folder, which its entries are looked at and opened in.
+int FolderOf(const ListedFile& listed) {
+  return listed.listing == kNoHandle ? AT_FDCWD : Listing(listed.listing)->fd;
 }
 
-int LookAtListed(const ListedFile& listed, EntryKind& kind) {
+int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
   struct stat info {};
-  std::string name(listed.name);
-  if (int code = Look(static_cast<int>(listed.folder), name.c_str(), info); code != 0) {
-    return code;
-  }
-  kind = S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::NotRegularFile;
-  return 0;
-}
-
-int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
-  struct stat info {};
-  auto folder = static_cast<int>(listed.folder);
+  int folder = FolderOf(listed);
   if (listed.name.empty()) {
     if (fstat(folder, &info) != 0) {
       return ErrorCode(Direction::Reading);
@@ -439,6 +404,7 @@ int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
   } else if (int code = Look(folder, std::string(listed.name).c_str(), info); code != 0) {
     return code;
   }
+  kind = S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::NotRegularFile;
   identity = IdentityOf(info);
   return 0;
 }
@@ -449,12 +415,12 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   if (!regularFile) {
     return 0;
   }
-  auto folder = static_cast<int>(listed.folder);
+  int folder = FolderOf(listed);
   std::string name(listed.name);
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   int fd = -1;
   if (listed.kind == EntryKind::RegularFile) {
-    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags | O_NOFOLLOW); });
+    fd = openat(folder, name.c_str(), flags | O_NOFOLLOW);
   }
   // A link, or a listed file replaced by one since (an index rebuilt and
   // moved into place as a link): looked at, and opened only when it leads
@@ -469,7 +435,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
     if (!regularFile) {
       return 0;
     }
-    fd = RetryOnInterrupt([&] { return openat(folder, name.c_str(), flags); });
+    fd = openat(folder, name.c_str(), flags);
   }
   if (fd == -1) {
     return ErrorCode(Direction::Reading);
@@ -491,8 +457,7 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
 }
 
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
-  ssize_t n = RetryOnInterrupt(
-      [&] { return read(static_cast<int>(handle), buffer.data(), buffer.size()); });
+  ssize_t n = read(static_cast<int>(handle), buffer.data(), buffer.size());
   if (n == -1) {
     return ErrorCode(Direction::Reading);
   }
@@ -503,14 +468,6 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
 }  // namespace
 
 const System kHostSystem = {
-    .sameNameCharacter = SameNameCharacter,
-    .codePage = SystemCodePage,
-    .oemCodePage = SystemOemCodePage,
-    .shapeOfPage = ShapeOfSystemPage,
-    .encode = SystemEncode,
-    .decode = SystemDecode,
-    .peoplesCodePage = PeoplesCodePage,
-    .commandLine = SystemCommandLine,
     .errorCodeFor = ErrorCodeFor,
     .takeOverHandlers = TakeOverSystemHandlers,
     .interruptArrived = InterruptArrived,
@@ -518,20 +475,15 @@ const System kHostSystem = {
     .takeStandardHandles = TakeStandardHandles,
     .kindOfFile = KindOfFile,
     .writeSome = WriteSome,
-    .writeToConsole = WriteToConsole,
     .closeHandle = CloseSystemHandle,
     .describeOpenFile = DescribeOpenFile,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
     .removeCreated = RemoveCreated,
-    .listingPath = ListingPath,
-    .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
-    .listingFolderHandle = ListingFolderHandle,
-    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,

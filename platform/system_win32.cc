@@ -162,8 +162,10 @@ void ExitProcessNow(int status) {
 
 // ---- Files
 
-StandardHandles TakeStandardHandles() {
-  return {.output = StandardHandle(STD_OUTPUT_HANDLE), .error = StandardHandle(STD_ERROR_HANDLE)};
+int TakeStandardHandles(StandardHandles& handles) {
+  handles = {.output = StandardHandle(STD_OUTPUT_HANDLE),
+             .error = StandardHandle(STD_ERROR_HANDLE)};
+  return 0;  // no file the run opens can take a standard handle's place
 }
 
 FileKind KindOfFile(SystemHandle handle) {
@@ -200,11 +202,11 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
       return LastErrorCode(Direction::Writing);
     }
     if (n == 0) {
-      break;
+      return kWriteFault;  // a console that takes nothing has failed
     }
     wide.erase(0, n);
   }
-  return 0;  // the console took it all
+  return 0;
 }
 
 int CloseSystemHandle(SystemHandle& handle, Direction direction) {
@@ -340,18 +342,10 @@ void CloseListing(SystemHandle& listing) {
   }
 }
 
-// Files are opened by path: the find handle is no folder.
-SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
-
 // Directories are never listed; whatever else a name leads to shows when
-// the file is opened. Every entry is listed with its kind, so the search
-// never asks.
-int LookAtListed(const ListedFile& listed, EntryKind& kind) {
+// the file is opened, and its kind is the listing's.
+int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
   kind = listed.kind;
-  return 0;  // the kind as listed
-}
-
-int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
   // Opened asking for no access, so that a file another program holds
   // without sharing is still told; by the exact name listed.
   HANDLE file = OpenForIdentity(ExactWidePath(listed.dir, listed.name));
@@ -411,14 +405,6 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
 }
 
 const System kHostSystem = {
-    .sameNameCharacter = SameNameCharacter,
-    .codePage = SystemCodePage,
-    .oemCodePage = SystemOemCodePage,
-    .shapeOfPage = ShapeOfSystemPage,
-    .encode = SystemEncode,
-    .decode = SystemDecode,
-    .peoplesCodePage = PeoplesCodePage,
-    .commandLine = SystemCommandLine,
     .errorCodeFor = ErrorCodeFor,
     .takeOverHandlers = TakeOverSystemHandlers,
     .interruptArrived = InterruptArrived,
@@ -426,20 +412,15 @@ const System kHostSystem = {
     .takeStandardHandles = TakeStandardHandles,
     .kindOfFile = KindOfFile,
     .writeSome = WriteSome,
-    .writeToConsole = WriteToConsole,
     .closeHandle = CloseSystemHandle,
     .describeOpenFile = DescribeOpenFile,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
     .removeCreated = RemoveCreated,
-    .listingPath = ListingPath,
-    .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
-    .listingFolderHandle = ListingFolderHandle,
-    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/system.h"
+#include "platform/windows_port.h"
 
 namespace morlent {
 
@@ -96,8 +97,9 @@ void MarkInterrupt();
 bool IsDevicePath(const std::wstring& path);
 
 // The system's primitives, defined in system_win32.cc and
-// system_win32_text.cc and gathered into kHostSystem there; each is the
-// System member of its name (system.h).
+// system_win32_text.cc and gathered into kHostSystem and kHostWindowsPort
+// there; each is the System or WindowsPort member of its name (system.h,
+// windows_port.h).
 bool SameNameCharacter(char32_t a, char32_t b);
 int SystemCodePage();
 int SystemOemCodePage();
@@ -105,12 +107,12 @@ SystemPageShape ShapeOfSystemPage(int codePage);
 std::optional<std::string> SystemEncode(std::string_view utf8, int codePage);
 std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage);
 int PeoplesCodePage(int lookupPage);
-std::optional<std::string> SystemCommandLine();
+std::string SystemCommandLine();
 int ErrorCodeFor(int errnum, Direction direction);
 void TakeOverSystemHandlers();
 bool InterruptArrived();
 [[noreturn]] void ExitProcessNow(int status);
-StandardHandles TakeStandardHandles();
+int TakeStandardHandles(StandardHandles& handles);
 FileKind KindOfFile(SystemHandle handle);
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
 std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
@@ -121,15 +123,13 @@ int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view
                    OpenedForWriting& opened);
 int EmptyOpenFile(SystemHandle handle);
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file);
-int IdentifyListed(const ListedFile& listed, FileIdentity& identity);
 std::string ListingPath(const std::string& dir);
 std::optional<std::string> LongFilePath(const std::string& path);
 int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
                 ListingEntry& first);
 int NextListingEntry(SystemHandle listing, ListingEntry& entry);
 void CloseListing(SystemHandle& listing);
-SystemHandle ListingFolderHandle(SystemHandle listing);
-int LookAtListed(const ListedFile& listed, EntryKind& kind);
+int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity);
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile);
 int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size);
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got);

@@ -228,7 +228,7 @@ int PeoplesCodePage(int lookupPage) {
   return console != 0 ? static_cast<int>(console) : lookupPage;
 }
 
-std::optional<std::string> SystemCommandLine() {
+std::string SystemCommandLine() {
   // Split by the program rather than by shell32, whose loading would cost
   // more than the whole run.
   return Utf8FromWide(GetCommandLineW());
@@ -246,5 +246,25 @@ std::optional<std::string> LongFilePath(const std::string& path) {
   }
   return Utf8FromWide(*full);
 }
+
+namespace {
+
+constexpr WindowsPort kPort = {
+    .sameNameCharacter = SameNameCharacter,
+    .codePage = SystemCodePage,
+    .oemCodePage = SystemOemCodePage,
+    .shapeOfPage = ShapeOfSystemPage,
+    .encode = SystemEncode,
+    .decode = SystemDecode,
+    .peoplesCodePage = PeoplesCodePage,
+    .commandLine = SystemCommandLine,
+    .writeToConsole = WriteToConsole,
+    .listingPath = ListingPath,
+    .longFilePath = LongFilePath,
+};
+
+}  // namespace
+
+const WindowsPort* const kHostWindowsPort = &kPort;
 
 }  // namespace morlent

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/calls.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/run.h"
@@ -15,8 +16,7 @@ namespace {
 // device: it holds nothing, so the failure shows at the step that wrote.
 FileKind KindOf(TextFile& file) {
   if (file.kind == FileKind::NotAskedYet) {
-    file.kind =
-        file.handle == kNoHandle ? FileKind::CharacterDevice : TheSystem().kindOfFile(file.handle);
+    file.kind = file.handle == kNoHandle ? FileKind::CharacterDevice : os::KindOfFile(file.handle);
   }
   return file.kind;
 }
@@ -35,8 +35,7 @@ struct WholeWrite {
 WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
   while (!text.empty()) {
     std::size_t written = 0;
-    int code = TheSystem().writeSome(file.handle, text, written);
-    CheckInterrupt();
+    int code = os::WriteSome(file.handle, text, written);
     if (code != 0) {
       return {.failure = code};
     }
@@ -48,25 +47,37 @@ WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
   return {};
 }
 
-const StandardHandles& TakenStandardHandles() {
-  static const StandardHandles handles = TheSystem().takeStandardHandles();
-  return handles;
+// The standard files as the run found them, and the code of the failure
+// to make them safe, asked once.
+struct TakenHandles {
+  StandardHandles handles;
+  int failure = 0;
+};
+
+const TakenHandles& Taken() {
+  static const TakenHandles taken = [] {
+    TakenHandles found;
+    found.failure = os::TakeStandardHandles(found.handles);
+    return found;
+  }();
+  return taken;
 }
 
 }  // namespace
 
-void TakeStandardFiles() {
+int TakeStandardFiles() {
   (void)StandardOutput();
   (void)StandardError();
+  return Taken().failure;
 }
 
 TextFile& StandardOutput() {
-  static TextFile output{.handle = TakenStandardHandles().output};
+  static TextFile output{.handle = Taken().handles.output};
   return output;
 }
 
 TextFile& StandardError() {
-  static TextFile error{.handle = TakenStandardHandles().error};
+  static TextFile error{.handle = Taken().handles.error};
   return error;
 }
 
@@ -126,8 +137,7 @@ bool DescribeHeldFile(TextFile& file) {
     return false;
   }
   file.described = true;
-  file.describeFailure = TheSystem().describeOpenFile(file.handle, file.facts);
-  StopIfOutOfResources(file.describeFailure);
+  file.describeFailure = os::DescribeOpenFile(file.handle, file.facts);
   // One the system cannot describe stays held: it may be any file.
   if (file.describeFailure == 0 && !file.facts.regularFile) {
     ReleaseHeldFile(file);
@@ -177,12 +187,11 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
     DescribeHeldFile(file);  // a console takes text for people as itself
   }
   if (file.handle != kNoHandle && !file.held) {
-    if (std::optional<int> code = TheSystem().writeToConsole(file.handle, utf8)) {
-      CheckInterrupt();
+    if (std::optional<int> code = os::WriteToConsole(file.handle, utf8)) {
       return *code;
     }
   }
-  int page = TheSystem().peoplesCodePage(codePage);
+  int page = os::PeoplesCodePage(codePage);
   if (page == 0 || page == kUtf8CodePage) {
     return WriteUnbuffered(file, utf8);
   }
@@ -206,8 +215,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
 
 int CloseText(TextFile& file) {
   int code = FlushText(file);
-  int closed = TheSystem().closeHandle(file.handle, Direction::Writing);
-  CheckInterrupt();
+  int closed = os::CloseHandle(file.handle, Direction::Writing);
   return code != 0 ? code : closed;
 }
 

@@ -43,8 +43,9 @@ struct TextFile {
 // Takes the standard files as the run found them, at start-up: a standard
 // output closed at start gets no handle, so that the failure shows at the
 // step that writes (on POSIX a closed 0, 1 or 2 is also opened on
-// /dev/null, so that no file the run opens takes its number).
-void TakeStandardFiles();
+// /dev/null, so that no file the run opens takes its number). The code of
+// the failure to do so, or 0.
+int TakeStandardFiles();
 
 // Standard output, never closed.
 TextFile& StandardOutput();

@@ -125,7 +125,7 @@ TEST(CheckIndexFile, WhatTheSystemSaysOfTheFile) {
     if (c.code != 0) {
       fake.Fail(c.call, 1, c.code);
     }
-    ListedFile listed{.folder = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = c.listed};
+    ListedFile listed{.listing = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = c.listed};
     EXPECT_EQ(CheckIndexFile(listed, "ASCII", "BY CITY").verdict, c.want) << c.fault;
     if (!c.regular) {
       EXPECT_EQ(fake.Calls(Call::ReadSome), 0) << c.fault << ": read";
@@ -142,7 +142,7 @@ TEST(CheckIndexFile, AFileThatEndsBeforeItsSizeIsUnknown) {
   fake.ShortRead(2, 0);  // after a first piece, the end of the file
   fake.ShortRead(1, 100);
   ListedFile listed{
-      .folder = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::RegularFile};
+      .listing = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::RegularFile};
   IndexFileJudgement judgement = CheckIndexFile(listed, "ASCII", "BY CITY");
   EXPECT_EQ(judgement.verdict, Verdict::CannotRead);
   EXPECT_EQ(judgement.failure, kReadFault);

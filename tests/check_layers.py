@@ -7,6 +7,7 @@ include a system header: one in angle brackets with a dot or a slash in its
 name (<unistd.h>, <sys/stat.h>, <windows.h>), where the C++ library's own
 have neither. Every other file includes only the C++ library and the
 project's own headers, and none includes a system file's shared header.
+Only the caller layer (platform/calls.cc) calls the system's tables.
 """
 
 import pathlib
@@ -16,6 +17,8 @@ import sys
 LAYERS = {"platform": 0, "index": 1, "front": 2}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SYSTEM_FILE = re.compile(r"system_[a-z0-9_]+\.(cc|h)")
+SYSTEM_CALL = re.compile(r"\b(TheSystem|TheWindowsPort)\s*\(\s*\)\s*(\.|->)")
+CALLER_LAYER = "platform/calls.cc"
 
 
 def is_system_file(path):
@@ -29,7 +32,11 @@ def is_system_header(name):
 def faults(root):
     for layer, rank in LAYERS.items():
         for path in sorted((root / layer).glob("*.[ch]*")):
-            for kind, name in INCLUDE.findall(path.read_text()):
+            text = path.read_text()
+            relative = path.relative_to(root).as_posix()
+            if relative != CALLER_LAYER and SYSTEM_CALL.search(text):
+                yield f"{relative}: calls the system past the caller layer ({CALLER_LAYER})"
+            for kind, name in INCLUDE.findall(text):
                 closing = ">" if kind == "<" else '"'
                 where = f"{path.relative_to(root)}: includes {kind}{name}{closing}"
                 if kind == '"':

@@ -24,6 +24,8 @@ class LayerCheck(unittest.TestCase):
             ("platform/file_name.cc", "#include <sys/stat.h>\n", "system header"),
             ("front/result.cc", '#include "platform/system_win32.h"\n', "private"),
             ("index/search.cc", '#include "gtest/gtest.h"\n', "no header of the project"),
+            ("index/dir_search.cc", "int n = TheSystem().readSome(h, b, got);\n", "caller layer"),
+            ("platform/text_output.cc", "if (TheWindowsPort()->codePage()) {}\n", "caller layer"),
         ]
         for name, text, fault in cases:
             found = list(faults(self.tree({name: text})))
@@ -37,6 +39,7 @@ class LayerCheck(unittest.TestCase):
             "platform/system_win32.h": "#include <windows.h>\n",
             "platform/system_win32.cc": '#include "platform/system_win32.h"\n',
             "platform/run.cc": '#include "platform/system.h"\n#include <cstdio>\n',
+            "platform/calls.cc": "return TheSystem().readSome(handle, buffer, got);\n",
         })
         self.assertEqual(list(faults(root)), [])
 

@@ -29,9 +29,9 @@ TEST(ErrorCodeFor, Table) {
       {ENOMEM, Direction::Reading, 8},
       {EACCES, Direction::Writing, 5},
       {ENOSPC, Direction::Writing, 101},
-      {ENOTCONN, Direction::Reading, 64},  // a FUSE mount whose server has gone
-      {EINVAL, Direction::Reading, 162},   // anything unlisted
-      {EINTR, Direction::Reading, 162},    // a call interrupted too often
+      {ENOTCONN, Direction::Reading, 64},             // a FUSE mount whose server has gone
+      {EINVAL, Direction::Reading, 162},              // anything unlisted
+      {EINTR, Direction::Reading, kInterruptedCall},  // made again by the caller
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kHostSystem.errorCodeFor(c.errnum, c.direction), c.code) << c.errnum;

@@ -103,18 +103,34 @@ bool TakeEntry(SystemHandle listing, ListingEntry& entry) {
 
 void TakeOverHandlers() {}
 
-int CodePage() { return current->systemPage.value_or(kHostSystem.codePage()); }
+// The host's port, where it has one.
+const WindowsPort* Host() { return kHostWindowsPort; }
+
+bool SameNameCharacter(char32_t a, char32_t b) {
+  return Host() != nullptr ? Host()->sameNameCharacter(a, b)
+                           : UpperCaseAscii(a) == UpperCaseAscii(b);
+}
+
+int CodePage() { return current->systemPage.value_or(Host() != nullptr ? Host()->codePage() : 0); }
+
+int OemCodePage() { return Host() != nullptr ? Host()->oemCodePage() : 0; }
 
 SystemPageShape ShapeOfPage(int codePage) {
   auto shape = current->pageShapes.find(codePage);
-  return shape != current->pageShapes.end() ? shape->second : kHostSystem.shapeOfPage(codePage);
+  if (shape != current->pageShapes.end()) {
+    return shape->second;
+  }
+  return Host() != nullptr ? Host()->shapeOfPage(codePage) : SystemPageShape{};
 }
 
 // A page the test describes reads ASCII as ASCII and its letters as the
 // test gives them, one byte each; the host reads any other page.
 std::optional<std::u32string> Decode(std::string_view bytes, int codePage) {
+  if (Planted(Call::Decode)) {
+    return std::nullopt;
+  }
   if (!current->pageShapes.contains(codePage)) {
-    return kHostSystem.decode(bytes, codePage);
+    return Host() != nullptr ? Host()->decode(bytes, codePage) : std::nullopt;
   }
   const std::map<unsigned char, char32_t>& letters = current->pageLetters[codePage];
   std::u32string text;
@@ -132,8 +148,11 @@ std::optional<std::u32string> Decode(std::string_view bytes, int codePage) {
 // What such a page writes: ASCII as ASCII, a letter as the first byte that
 // reads as it.
 std::optional<std::string> Encode(std::string_view utf8, int codePage) {
+  if (Planted(Call::Encode)) {
+    return std::nullopt;
+  }
   if (!current->pageShapes.contains(codePage)) {
-    return kHostSystem.encode(utf8, codePage);
+    return Host() != nullptr ? Host()->encode(utf8, codePage) : std::nullopt;
   }
   const std::map<unsigned char, char32_t>& letters = current->pageLetters[codePage];
   std::string bytes;
@@ -153,8 +172,11 @@ std::optional<std::string> Encode(std::string_view utf8, int codePage) {
 }
 
 int PeoplesCodePage(int lookupPage) {
-  return current->peoplesPage.value_or(kHostSystem.peoplesCodePage(lookupPage));
+  return current->peoplesPage.value_or(Host() != nullptr ? Host()->peoplesCodePage(lookupPage) : 0);
 }
+
+// No test under the fake takes the command line.
+std::string CommandLine() { return Host() != nullptr ? Host()->commandLine() : std::string(); }
 
 bool InterruptArrived() {
   if (Planted(Call::InterruptArrived)) {
@@ -166,6 +188,9 @@ bool InterruptArrived() {
 void ExitProcessNow(int status) { throw RunEnded{status}; }
 
 FileKind KindOfFile(SystemHandle handle) {
+  if (Planted(Call::KindOfFile)) {
+    return FileKind::Other;
+  }
   if (auto kind = current->kinds.find(handle); kind != current->kinds.end()) {
     return kind->second;
   }
@@ -256,7 +281,12 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
   return 0;
 }
 
+// Fails with the code planted, or (none planted) takes the handle for no
+// console.
 std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
+  if (std::optional<int> code = Planted(Call::WriteToConsole)) {
+    return *code != 0 ? std::optional<int>(Classified(*code, Direction::Writing)) : std::nullopt;
+  }
   auto console = current->consoles.find(handle);
   if (console == current->consoles.end()) {
     return std::nullopt;
@@ -298,9 +328,14 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   return 0;
 }
 
+// The fake's folders are named as the test wrote them.
 std::string ListingPath(const std::string& dir) { return dir; }
 
-std::optional<std::string> LongFilePath(const std::string& /*path*/) { return std::nullopt; }
+// No name of the fake is a short one.
+std::optional<std::string> LongFilePath(const std::string& /*path*/) {
+  (void)Planted(Call::LongFilePath);
+  return std::nullopt;
+}
 
 int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
                 ListingEntry& first) {
@@ -327,10 +362,8 @@ void CloseListing(SystemHandle& listing) {
   listing = kNoHandle;
 }
 
-SystemHandle ListingFolderHandle(SystemHandle /*listing*/) { return kNoHandle; }
-
-int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
-  if (std::optional<int> code = Planted(Call::IdentifyListed)) {
+int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
+  if (std::optional<int> code = Planted(Call::LookAtListed)) {
     return Classified(*code, Direction::Reading);
   }
   std::string dir = Canonical(std::string(listed.dir));
@@ -338,6 +371,7 @@ int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
     if (!current->folders.contains(dir)) {
       return Classified(kHostCodes.pathNotFound, Direction::Reading);
     }
+    kind = EntryKind::NotRegularFile;
     identity = {.volume = 7, .file = FolderId(dir)};
     return 0;
   }
@@ -345,19 +379,8 @@ int IdentifyListed(const ListedFile& listed, FileIdentity& identity) {
   if (node == nullptr) {
     return Classified(kHostCodes.fileNotFound, Direction::Reading);
   }
-  identity = IdentityOf(*node);
-  return 0;
-}
-
-int LookAtListed(const ListedFile& listed, EntryKind& kind) {
-  if (std::optional<int> code = Planted(Call::LookAtListed)) {
-    return Classified(*code, Direction::Reading);
-  }
-  const FakeSystem::Node* node = NodeAt(PathOf(listed.dir, listed.name));
-  if (node == nullptr) {
-    return Classified(kHostCodes.fileNotFound, Direction::Reading);
-  }
   kind = node->regular ? EntryKind::RegularFile : EntryKind::NotRegularFile;
+  identity = IdentityOf(*node);
   return 0;
 }
 
@@ -412,40 +435,45 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
   return 0;
 }
 
+int TakeStandardHandles(StandardHandles& handles) {
+  return kHostSystem.takeStandardHandles(handles);
+}
+
 const System kFakeSystem = {
-    .sameNameCharacter = kHostSystem.sameNameCharacter,
-    .codePage = CodePage,
-    .oemCodePage = kHostSystem.oemCodePage,
-    .shapeOfPage = ShapeOfPage,
-    .encode = Encode,
-    .decode = Decode,
-    .peoplesCodePage = PeoplesCodePage,
-    .commandLine = kHostSystem.commandLine,
     .errorCodeFor = kHostSystem.errorCodeFor,
     .takeOverHandlers = TakeOverHandlers,
     .interruptArrived = InterruptArrived,
     .exitProcessNow = ExitProcessNow,
-    .takeStandardHandles = kHostSystem.takeStandardHandles,
+    .takeStandardHandles = TakeStandardHandles,
     .kindOfFile = KindOfFile,
     .writeSome = WriteSome,
-    .writeToConsole = WriteToConsole,
     .closeHandle = CloseHandle,
     .describeOpenFile = DescribeOpenFile,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
     .removeCreated = RemoveCreated,
-    .listingPath = ListingPath,
-    .longFilePath = LongFilePath,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,
     .closeListing = CloseListing,
-    .listingFolderHandle = ListingFolderHandle,
-    .identifyListed = IdentifyListed,
     .lookAtListed = LookAtListed,
     .openListedFile = OpenListedFile,
     .sizeIfRegularFile = SizeIfRegularFile,
     .readSome = ReadSome,
+};
+
+const WindowsPort kFakePort = {
+    .sameNameCharacter = SameNameCharacter,
+    .codePage = CodePage,
+    .oemCodePage = OemCodePage,
+    .shapeOfPage = ShapeOfPage,
+    .encode = Encode,
+    .decode = Decode,
+    .peoplesCodePage = PeoplesCodePage,
+    .commandLine = CommandLine,
+    .writeToConsole = WriteToConsole,
+    .listingPath = ListingPath,
+    .longFilePath = LongFilePath,
 };
 
 // The standard files as the tests found them: a test may give one up.
@@ -467,6 +495,7 @@ FakeSystem::FakeSystem() {
   hostError = StandardError().handle;
   current = this;
   UseSystem(kFakeSystem);
+  UseWindowsPort(&kFakePort);
   StartUp();
   // Standard output is asked about under the fake: a pipe.
   StandardOutput().kind = FileKind::NotAskedYet;
@@ -484,6 +513,7 @@ FakeSystem::~FakeSystem() {
   ForgetHeld(StandardError());
   std::set_new_handler(nullptr);
   UseSystem(kHostSystem);
+  UseWindowsPort(kHostWindowsPort);
   current = nullptr;
 }
 

@@ -2,7 +2,10 @@
 // the test, listed in the order the test gives, and any primitive failing
 // at its nth call with a code the test names. The codes are the host
 // system's own (an errno, a Windows error), so that they pass through the
-// host's classification as the real ones do. The names, the text and the
+// host's classification as the real ones do. Identities and folders are
+// the fake's own: two names of one file are one identity. Its Windows port
+// is there on every host and answers as the host does (on POSIX as a
+// system without the port) unless the test gives pages or consoles; the
 // standard files stay the host's.
 #pragma once
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/windows_port.h"
 
 namespace morlent::testing {
 
@@ -34,10 +38,14 @@ struct HostCodes {
   std::optional<int> sharingViolation;
   std::optional<int> lockViolation;
   std::optional<int> invalidFunction;  // a code that passes through as 1
+  std::optional<int> interrupted;      // a call a signal interrupted (POSIX)
 };
 extern const HostCodes kHostCodes;
 
-// The primitives a test can make fail.
+// The primitives a test can make fail: every member of the system and the
+// port that can fail but the exit, the handlers and the standard handles,
+// which are taken once a process. One that gives a code fails with it; one
+// that gives an optional answers none, one that gives a kind Other.
 enum class Call {
   OpenListing,
   NextListingEntry,
@@ -51,8 +59,12 @@ enum class Call {
   DescribeOpenFile,
   EmptyOpenFile,
   RemoveCreated,
-  IdentifyListed,
   WriteSome,
+  KindOfFile,
+  WriteToConsole,
+  LongFilePath,
+  Encode,
+  Decode,
   InterruptArrived,  // "fails" by saying that a keyboard interrupt came in
 };
 

@@ -17,6 +17,7 @@ const HostCodes kHostCodes = {
     .sharingViolation = std::nullopt,
     .lockViolation = std::nullopt,
     .invalidFunction = std::nullopt,
+    .interrupted = EINTR,
 };
 
 }  // namespace morlent::testing

@@ -16,6 +16,7 @@ const HostCodes kHostCodes = {
     .sharingViolation = ERROR_SHARING_VIOLATION,
     .lockViolation = ERROR_LOCK_VIOLATION,
     .invalidFunction = ERROR_INVALID_FUNCTION,
+    .interrupted = std::nullopt,
 };
 
 }  // namespace morlent::testing

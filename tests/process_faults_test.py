@@ -516,6 +516,17 @@ class TheRunsEnd(ProcessTest):
                              option)
 
     @serial
+    def test_a_null_device_that_cannot_be_opened_stops_the_start(self):
+        # Standard error closed at start cannot be left closed: a file the
+        # run opens would take its number.
+        result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                             "-P", "/dev/null", "-e", "inject=openat:error=ENOENT",
+                             program=["sh", "-c", 'exec "$0" "$@" 2>&-', MORLENT])
+        self.assertEqual((result.returncode, result.stdout),
+                         (3, b"Runtime error 003 at 0001:0004.\r\n"))
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "r")))
+
+    @serial
     def test_a_close_interrupted_by_a_signal_is_no_failure(self):
         # The descriptor is closed all the same; EINTR is no failed close.
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",

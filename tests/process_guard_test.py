@@ -249,6 +249,17 @@ class Guard(ProcessTest):
                                  (123, b"Runtime error 123 at 0002:0002.\r\n"))
                 self.assertTableUntouched(result_file)
 
+    def test_a_long_link_is_followed_whole(self):
+        # A link's text longer than the first read of it is read whole.
+        self.only_on_linux("Wine's links are not the guard's")
+        os.mkdir(self.path("out", "deep"))
+        text = "deep" + "/." * 300 + "/r.txt"
+        os.symlink(text, self.path("out", "r"))
+        result = run(["CUST", "ascii", "By City", "out/r"], cwd=self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(self.path("out", "deep", "r.txt"), "rb") as f:
+            self.assertEqual(f.read(), b".XG1\r\n")
+
     def test_a_device_is_a_result_file(self):
         # A device is opened as it is, in no folder: its line is taken and
         # no file of its name is made.

@@ -245,14 +245,16 @@ class ProcessTest(unittest.TestCase):
             time.sleep(0.01)
         self.skipTest("cannot see the process blocked in " + call)
 
-    def traced(self, args, cwd, *options, stdout=subprocess.PIPE, preexec_fn=None):
-        """Runs morlent natively under strace with options; skips the test where
-        strace cannot trace."""
+    def traced(self, args, cwd, *options, stdout=subprocess.PIPE, preexec_fn=None,
+               program=None):
+        """Runs morlent (or program, a command that runs it) natively under
+        strace with options; skips the test where strace cannot trace."""
         self.only_on_linux("strace traces Linux system calls")
         self.only_natively("strace would see the emulator's calls, not the program's")
         if shutil.which("strace") is None:
             self.skipTest("strace is needed")
-        result = subprocess.run(["strace", "-f", *options, MORLENT, *args], cwd=cwd,
+        result = subprocess.run(["strace", "-f", *options, *(program or [MORLENT]), *args],
+                                cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=60, preexec_fn=preexec_fn)
         if b"PTRACE" in result.stderr or b"Operation not permitted" in result.stderr:

@@ -246,11 +246,11 @@ TEST(LookUp, TheTablesFilesThatCannotBeToldStopTheRun) {
     int status;
     std::uint32_t place;
   } cases[] = {
-      {"a failed look taken for a file of no table", Call::IdentifyListed, 1, host.ioFailure,
+      {"a failed look taken for a file of no table", Call::LookAtListed, 1, host.ioFailure,
        ioFailure, 0x00020002},
       {"a listing broken after the match taken for its end", Call::NextListingEntry, 3,
        host.ioFailure, ioFailure, 0x00030003},
-      {"a file gone by the look taken for a failure", Call::IdentifyListed, 1, host.fileNotFound, 0,
+      {"a file gone by the look taken for a failure", Call::LookAtListed, 1, host.fileNotFound, 0,
        0},
   };
   for (const Case& c : cases) {

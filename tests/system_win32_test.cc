@@ -277,6 +277,8 @@ TEST_F(Win32CallsTest, ConsoleTakesTheTextWhole) {
       {"a failed write taken for done", 1000, ERROR_BROKEN_PIPE, FromHandle(kConsole),
        ErrorCodeFor(ERROR_BROKEN_PIPE, Direction::Writing), L""},
       {"a file written as a console", 1000, NO_ERROR, FromHandle(kConsole) + 4, std::nullopt, L""},
+      {"a console that takes nothing taken for done", 0, NO_ERROR, FromHandle(kConsole),
+       kWriteFault, L""},
   };
   for (const Case& c : cases) {
     consoleShows.clear();
@@ -305,7 +307,9 @@ TEST_F(Win32CallsTest, StandardHandleOfATypeTheSystemCannotTell) {
   for (const Case& c : cases) {
     fileTypeGiven = c.type;
     fileTypeError = c.error;
-    EXPECT_EQ(TakeStandardHandles().output, c.want) << c.type << " " << c.error;
+    StandardHandles handles;
+    EXPECT_EQ(TakeStandardHandles(handles), 0);
+    EXPECT_EQ(handles.output, c.want) << c.type << " " << c.error;
   }
 }
 
@@ -342,12 +346,13 @@ TEST_F(Win32CallsTest, AListedFileIsToldWithoutReadingIt) {
   ASSERT_FALSE(path.empty());
   std::size_t name = path.find_last_of('\\') + 1;
   TheWin32Calls().createFile = CreateWithoutReading;
-  ListedFile listed{.folder = kNoHandle,
+  ListedFile listed{.listing = kNoHandle,
                     .dir = std::string_view(path).substr(0, name),
                     .name = std::string_view(path).substr(name),
                     .kind = EntryKind::Unknown};
   FileIdentity identity;
-  EXPECT_EQ(IdentifyListed(listed, identity), 0);
+  EntryKind kind = EntryKind::NotRegularFile;
+  EXPECT_EQ(LookAtListed(listed, kind, identity), 0);
   EXPECT_NE(identity.file, 0U);
 }
 
@@ -386,12 +391,13 @@ TEST_F(Win32CallsTest, AFolderThatCannotBeLookedAtGivesItsCode) {
   ASSERT_FALSE(path.empty());
   std::string folder = path.substr(0, path.find_last_of('\\') + 1);
   TheWin32Calls().createFile = CreateFailingOnce;
-  ListedFile listed{.folder = kNoHandle, .dir = folder, .name = "", .kind = EntryKind::Unknown};
+  ListedFile listed{.listing = kNoHandle, .dir = folder, .name = "", .kind = EntryKind::Unknown};
   for (int failing : {0, 1}) {
     createCalls = 0;
     createFailsAtCall = failing;
     FileIdentity identity;
-    EXPECT_EQ(IdentifyListed(listed, identity), failing == 0 ? 0 : kSharingViolation)
+    EntryKind kind = EntryKind::NotRegularFile;
+    EXPECT_EQ(LookAtListed(listed, kind, identity), failing == 0 ? 0 : kSharingViolation)
         << "look " << failing << " failing";
     SystemHandle opened = kNoHandle;
     createCalls = 0;

@@ -1,0 +1,178 @@
+#include "platform/calls.h"
+
+#include <cstdlib>
+
+#include "platform/code_page.h"
+#include "platform/run.h"
+
+namespace morlent::os {
+
+namespace {
+
+// How often a call a signal interrupted is made again: a file system that
+// is interrupted for ever must not spin the run.
+constexpr int kInterruptedRetries = 100;
+
+// Makes call, again while a signal interrupts it and no keyboard interrupt
+// came in. One interrupted to the end fails as the system's calls fail for
+// a reason the run has no code for.
+template <class Call>
+int Made(Call call) {
+  int code = call();
+  for (int retries = 0;
+       code == kInterruptedCall && retries < kInterruptedRetries && !InterruptArrived();
+       ++retries) {
+    code = call();
+  }
+  return code == kInterruptedCall ? kGeneralFailure : code;
+}
+
+// A call that can wait.
+int Waited(int code) {
+  CheckInterrupt();
+  return code;
+}
+
+// A call whose failure may be passed over.
+int Quiet(int code) {
+  StopIfOutOfResources(code);
+  return code;
+}
+
+const WindowsPort* Port() { return TheWindowsPort(); }
+
+}  // namespace
+
+// ---- The run
+
+void TakeOverHandlers() { TheSystem().takeOverHandlers(); }
+
+bool InterruptArrived() { return TheSystem().interruptArrived(); }
+
+void ExitProcessNow(int status) {
+  TheSystem().exitProcessNow(status);
+  std::abort();  // no system's exit comes back
+}
+
+// ---- Files
+
+int TakeStandardHandles(StandardHandles& handles) {
+  return Made([&] { return TheSystem().takeStandardHandles(handles); });
+}
+
+FileKind KindOfFile(SystemHandle handle) { return TheSystem().kindOfFile(handle); }
+
+int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
+  return Waited(Made([&] { return TheSystem().writeSome(handle, text, written); }));
+}
+
+int CloseHandle(SystemHandle& handle, Direction direction) {
+  return Waited(TheSystem().closeHandle(handle, direction));
+}
+
+int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
+  return Quiet(Made([&] { return TheSystem().describeOpenFile(handle, facts); }));
+}
+
+// ---- The result file
+
+int OpenFolder(const std::string& dir, SystemHandle& folder) {
+  return Quiet(Waited(Made([&] { return TheSystem().openFolder(dir, folder); })));
+}
+
+int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
+                   OpenedForWriting& opened) {
+  CheckInterrupt();
+  return Quiet(Waited(Made([&] { return TheSystem().openForWriting(folder, dir, name, opened); })));
+}
+
+int EmptyOpenFile(SystemHandle handle) {
+  return Quiet(Waited(Made([&] { return TheSystem().emptyOpenFile(handle); })));
+}
+
+int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
+  return Made([&] { return TheSystem().removeCreated(folder, name, file); });
+}
+
+// ---- Listing a folder
+
+int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
+                ListingEntry& first) {
+  return Quiet(
+      Waited(Made([&] { return TheSystem().openListing(folder, tableName, listing, first); })));
+}
+
+int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
+  return Quiet(Waited(Made([&] { return TheSystem().nextListingEntry(listing, entry); })));
+}
+
+void CloseListing(SystemHandle& listing) { TheSystem().closeListing(listing); }
+
+int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
+  return Quiet(Waited(Made([&] { return TheSystem().lookAtListed(listed, kind, identity); })));
+}
+
+int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
+  return Quiet(
+      Waited(Made([&] { return TheSystem().openListedFile(listed, handle, regularFile); })));
+}
+
+int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
+  return Quiet(Made([&] { return TheSystem().sizeIfRegularFile(handle, size); }));
+}
+
+int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
+  return Quiet(Waited(Made([&] { return TheSystem().readSome(handle, buffer, got); })));
+}
+
+// ---- Names and text
+
+bool SameNameCharacter(char32_t a, char32_t b) {
+  return Port() != nullptr ? Port()->sameNameCharacter(a, b)
+                           : UpperCaseAscii(a) == UpperCaseAscii(b);
+}
+
+int CodePage() { return Port() != nullptr ? Port()->codePage() : 0; }
+
+int OemCodePage() { return Port() != nullptr ? Port()->oemCodePage() : 0; }
+
+SystemPageShape ShapeOfPage(int codePage) {
+  return Port() != nullptr ? Port()->shapeOfPage(codePage) : SystemPageShape{};
+}
+
+std::optional<std::string> Encode(std::string_view utf8, int codePage) {
+  return Port() != nullptr ? Port()->encode(utf8, codePage) : std::nullopt;
+}
+
+std::optional<std::u32string> Decode(std::string_view bytes, int codePage) {
+  return Port() != nullptr ? Port()->decode(bytes, codePage) : std::nullopt;
+}
+
+int PeoplesCodePage(int lookupPage) {
+  return Port() != nullptr ? Port()->peoplesCodePage(lookupPage) : 0;
+}
+
+std::optional<std::string> CommandLine() {
+  return Port() != nullptr ? std::optional<std::string>(Port()->commandLine()) : std::nullopt;
+}
+
+std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
+  if (Port() == nullptr) {
+    return std::nullopt;  // a terminal takes the UTF-8 bytes as they are
+  }
+  std::optional<int> code = Port()->writeToConsole(handle, utf8);
+  if (code) {
+    CheckInterrupt();
+  }
+  return code;
+}
+
+std::string ListingPath(const std::string& dir) {
+  return Port() != nullptr ? Port()->listingPath(dir) : dir;
+}
+
+std::optional<std::string> LongFilePath(const std::string& path) {
+  return Port() != nullptr ? Port()->longFilePath(path) : std::nullopt;
+}
+
+}  // namespace morlent::os
