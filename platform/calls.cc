@@ -66,8 +66,10 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
   return Waited(Made([&] { return TheSystem().writeSome(handle, text, written); }));
 }
 
+// An interrupted close has closed all the same.
 int CloseHandle(SystemHandle& handle, Direction direction) {
-  return Waited(TheSystem().closeHandle(handle, direction));
+  int code = TheSystem().closeHandle(handle, direction);
+  return Waited(code == kInterruptedCall ? 0 : code);
 }
 
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {

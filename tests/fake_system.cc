@@ -107,6 +107,9 @@ void TakeOverHandlers() {}
 const WindowsPort* Host() { return kHostWindowsPort; }
 
 bool SameNameCharacter(char32_t a, char32_t b) {
+  if (Planted(Call::SameNameCharacter)) {
+    return false;
+  }
   return Host() != nullptr ? Host()->sameNameCharacter(a, b)
                            : UpperCaseAscii(a) == UpperCaseAscii(b);
 }

@@ -65,7 +65,8 @@ enum class Call {
   LongFilePath,
   Encode,
   Decode,
-  InterruptArrived,  // "fails" by saying that a keyboard interrupt came in
+  SameNameCharacter,  // "fails" by saying that two characters differ
+  InterruptArrived,   // "fails" by saying that a keyboard interrupt came in
 };
 
 // How a run ended under the fake: its exit throws this.
