@@ -4,7 +4,6 @@ own, the console's.
 
 import os
 import shlex
-import shutil
 import subprocess
 import tempfile
 import unittest
@@ -134,8 +133,7 @@ class CodePages(ProcessTest):
         # right on the console and, in that page, in a file cmd redirected.
         if not WINDOWS:
             self.skipTest("chcp is Windows'")
-        if shutil.which("script") is None:
-            self.skipTest("script (util-linux) gives Wine the terminal its console needs")
+        self.needs_tools("script")  # gives Wine the terminal its console needs
         write(os.path.join(self.tmp, "CUST.XG3"), index_file(b"ascii", b"\xbe"))
         write(os.path.join(self.tmp, "CUST.XG4"), index_file(b"ascii", b"\x9d"))
         write(os.path.join(self.tmp, "CUST.XG5"), index_file(b"ascii", b"By Caf\x82"))
@@ -169,8 +167,7 @@ class CodePages(ProcessTest):
         cannot give Wine's console a terminal."""
         if not WINDOWS:
             self.skipTest("console code pages are Windows'")
-        if shutil.which("script") is None:
-            self.skipTest("script (util-linux) gives Wine the terminal its console needs")
+        self.needs_tools("script")  # gives Wine the terminal its console needs
         fd, path = tempfile.mkstemp(dir=LINES)
         with os.fdopen(fd, "wb") as f:
             f.write(line.encode())

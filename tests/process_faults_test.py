@@ -15,7 +15,7 @@ import unittest
 from headerblock import index_file, write
 from process_harness import (MORLENT, PIPE_GONE, ProcessTest, USAGE, WINDOWS, blocked_in_open,
                              calls_of, closed_pipe, command, launched, listing, run, sanitized,
-                             serial, unprivileged)
+                             serial)
 
 
 class OnlyWhatItShould(ProcessTest):
@@ -263,8 +263,9 @@ class OnlyWhatItShould(ProcessTest):
         # them): every entry is looked at before it is opened.
         self.only_on_linux("the file system is mounted for a Linux process")
         self.only_natively("strace would see the emulator's calls")
-        if os.geteuid() != 0 or not all(shutil.which(t) for t in ("unshare", "mkfs.ext2", "strace")):
-            self.skipTest("needs root, unshare, mkfs.ext2 (e2fsprogs) and strace")
+        self.needs_tools("unshare", "mkfs.ext2", "strace")
+        if os.geteuid() != 0:
+            self.skipTest("needs root to mount a file system")
         image, mount = self.path("ext2.img"), self.path("mnt")
         os.mkdir(mount)
         made = subprocess.run(["mkfs.ext2", "-q", "-F", "-O", "^filetype", image, "1M"],
@@ -303,7 +304,7 @@ class ResultFileFaults(ProcessTest):
 
     def test_directory_not_writable(self):
         self.only_on_linux("the case sets Linux permissions for another user")
-        prefix = unprivileged()
+        prefix = self.unprivileged()
         if prefix is None:
             self.skipTest("needs root to act as another user")
         binary = os.path.join(self.tmp, "morlent")
@@ -341,7 +342,8 @@ class ResultFileFaults(ProcessTest):
     @serial
     def test_full_file_system(self):
         self.only_on_linux("the full disk is a tmpfs mounted for a Linux process")
-        if os.geteuid() != 0 or shutil.which("unshare") is None:
+        self.needs_tools("unshare")
+        if os.geteuid() != 0:
             self.skipTest("needs root for a private tmpfs")
         mount = os.path.join(self.tmp, "full")
         os.mkdir(mount)

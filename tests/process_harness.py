@@ -181,14 +181,6 @@ def sanitized():
     return os.environ.get("MORLENT_SANITIZED") == "1"
 
 
-def unprivileged():
-    """A prefix that runs a command as nobody, or None when this is not root
-    or the target runs under Wine, whose prefix belongs to the user who made it."""
-    if os.geteuid() != 0 or shutil.which("setpriv") is None or WINDOWS:
-        return None
-    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
-
-
 class ThreadedRead:
     """Reads a FIFO whole in a thread of its own while a writer runs; data is
     what came. A writer that never opened it is stood in for at the end."""
@@ -212,6 +204,12 @@ class ThreadedRead:
             self.thread.join()
 
 
+# The tools cases need that scripts/deps installs, by the package that holds
+# each: under CI, where it has installed them, one missing fails the case.
+DEPS_TOOLS = {"strace": "strace", "script": "bsdutils", "unshare": "util-linux",
+              "setpriv": "util-linux", "mkfs.ext2": "e2fsprogs"}
+
+
 class ProcessTest(unittest.TestCase):
     """A case that runs the program: a temporary directory of its own,
     self.tmp, and the skips and runs that depend on the target."""
@@ -230,6 +228,28 @@ class ProcessTest(unittest.TestCase):
         """Skips a case that an emulator cannot show, saying why."""
         if EMULATED:
             self.skipTest("not under an emulator: " + why)
+
+    def needs_tools(self, *tools):
+        """Skips the case when a tool it needs is missing, or fails it under
+        CI=true, where scripts/deps has installed every one. A missing right
+        (not root, ptrace refused) is a skip anywhere."""
+        missing = [tool for tool in tools if shutil.which(tool) is None]
+        if not missing:
+            return
+        why = "needs %s, which scripts/deps test installs (%s)" % (
+            ", ".join(missing), ", ".join(sorted({DEPS_TOOLS[tool] for tool in missing})))
+        if os.environ.get("CI") == "true":
+            self.fail(why + "; missing under CI")
+        self.skipTest(why)
+
+    def unprivileged(self):
+        """A prefix that runs a command as nobody, or None when this is not
+        root or the target runs under Wine, whose prefix belongs to the user
+        who made it."""
+        if os.geteuid() != 0 or WINDOWS:
+            return None
+        self.needs_tools("setpriv")
+        return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
     def wait_until_blocked(self, process, call):
         """Returns once process sleeps in the system call named call; skips the
@@ -251,8 +271,7 @@ class ProcessTest(unittest.TestCase):
         strace with options; skips the test where strace cannot trace."""
         self.only_on_linux("strace traces Linux system calls")
         self.only_natively("strace would see the emulator's calls, not the program's")
-        if shutil.which("strace") is None:
-            self.skipTest("strace is needed")
+        self.needs_tools("strace")
         result = subprocess.run(["strace", "-f", *options, *(program or [MORLENT]), *args],
                                 cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=stdout,

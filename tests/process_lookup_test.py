@@ -10,8 +10,7 @@ import unittest
 
 from headerblock import header_block, index_file, strings, write
 from process_harness import (KNOWN_PAGES, LINE_END, MORLENT, PIPE_GONE, ProcessTest, USAGE,
-                             WINDOWS, closed_pipe, command, launched, listing, run, serial,
-                             unprivileged)
+                             WINDOWS, closed_pipe, command, launched, listing, run, serial)
 
 
 class UsageLine(ProcessTest):
@@ -218,7 +217,7 @@ class Lookup(ProcessTest):
 
     def test_unreadable_candidate_is_passed_over_but_never_answered_for(self):
         self.only_on_linux("the case sets Linux permissions for another user")
-        prefix = unprivileged()
+        prefix = self.unprivileged()
         if prefix is None:
             self.skipTest("needs root to act as another user")
         self.make({"CUST.XG0": index_file(b"ascii", b"By City"),
@@ -303,7 +302,7 @@ class Explain(ProcessTest):
     @serial
     def test_trace_names_every_entry_up_to_the_match(self):
         self.only_on_linux("the case sets Linux permissions for another user")
-        prefix = unprivileged()
+        prefix = self.unprivileged()
         if prefix is None and os.geteuid() == 0:
             self.skipTest("needs a user that permissions apply to")
         binary = os.path.join(self.tmp, "morlent")
