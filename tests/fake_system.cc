@@ -17,9 +17,13 @@ namespace {
 FakeSystem* current = nullptr;
 
 // The code the call, counted, is planted with; none when it goes well.
-// What another program does just before the call is done first.
-std::optional<int> Planted(Call call) {
+// What another program does just before the call is done first; an
+// interrupt planted for the call on path comes in.
+std::optional<int> Planted(Call call, std::string_view path = {}) {
   int nth = ++current->calls[call];
+  if (!path.empty() && current->interruptsDuring.contains({call, std::string(path)})) {
+    current->interrupted = true;
+  }
   if (auto action = current->actions.find({call, nth}); action != current->actions.end()) {
     action->second();
   }
@@ -217,7 +221,7 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
 int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_view name,
                    OpenedForWriting& opened) {
   opened = {};
-  if (std::optional<int> code = Planted(Call::OpenForWriting)) {
+  if (std::optional<int> code = Planted(Call::OpenForWriting, dir + std::string(name))) {
     return Classified(*code, Direction::Writing);
   }
   std::string folder = Canonical(dir);
@@ -343,7 +347,7 @@ std::optional<std::string> LongFilePath(const std::string& /*path*/) {
 int OpenListing(const std::string& folder, std::string_view /*tableName*/, SystemHandle& listing,
                 ListingEntry& first) {
   listing = kNoHandle;
-  if (std::optional<int> code = Planted(Call::OpenListing)) {
+  if (std::optional<int> code = Planted(Call::OpenListing, folder)) {
     return Classified(*code, Direction::Reading);
   }
   if (!current->folders.contains(Canonical(folder))) {
@@ -393,10 +397,10 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   if (!regularFile) {
     return 0;
   }
-  if (std::optional<int> code = Planted(Call::OpenListedFile)) {
+  std::string path = PathOf(listed.dir, listed.name);
+  if (std::optional<int> code = Planted(Call::OpenListedFile, path)) {
     return Classified(*code, Direction::Reading);
   }
-  std::string path = PathOf(listed.dir, listed.name);
   const FakeSystem::Node* node = NodeAt(path);
   if (node == nullptr) {
     return Classified(kHostCodes.fileNotFound, Direction::Reading);
@@ -420,10 +424,10 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
 
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
   got = 0;
-  if (std::optional<int> code = Planted(Call::ReadSome)) {
+  FakeSystem::Open& opened = current->open.at(handle);
+  if (std::optional<int> code = Planted(Call::ReadSome, opened.path)) {
     return Classified(*code, Direction::Reading);
   }
-  FakeSystem::Open& opened = current->open.at(handle);
   const std::string& bytes = opened.node->bytes;
   std::size_t room = buffer.size();
   if (auto limit = current->shortReads.find(current->calls[Call::ReadSome]);
@@ -553,6 +557,10 @@ void FakeSystem::AliasFolder(const std::string& alias, const std::string& dir) {
 }
 
 void FakeSystem::MountOver(const std::string& path) { nodes.at(path)->mount = 2; }
+
+void FakeSystem::InterruptDuring(Call call, const std::string& path) {
+  interruptsDuring.insert({call, path});
+}
 
 void FakeSystem::Before(Call call, int nth, std::function<void()> action) {
   actions[{call, nth}] = std::move(action);

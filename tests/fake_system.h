@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ class FakeSystem {
   // The file at path is reached through a mount of its own (a file
   // bind-mounted over a name).
   void MountOver(const std::string& path);
+  // A keyboard interrupt comes in while call is made on path (a folder
+  // listed, a file opened, read or written), as the run waits there.
+  void InterruptDuring(Call call, const std::string& path);
   // Runs action just before the nth call of call: another program at work
   // between two steps of the run.
   void Before(Call call, int nth, std::function<void()> action);
@@ -161,6 +165,7 @@ class FakeSystem {
   std::map<std::string, std::uint64_t> folderIds;
   std::map<std::string, std::string> aliases;  // of folders
   std::map<std::pair<Call, int>, std::function<void()>> actions;
+  std::set<std::pair<Call, std::string>> interruptsDuring;
   std::map<SystemHandle, std::string> redirected;  // standard files onto a file
   std::map<SystemHandle, Open> open;
   std::map<SystemHandle, std::string> foreign;

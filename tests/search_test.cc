@@ -154,40 +154,33 @@ class FindIndexFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(FindIndexFileTest, FirstMatchInListingOrderAndWhatTheTraceSees) {
-  for (const char* name : {"CUST.XG0", "CUST.db", "CUST.YG0"}) {
-    Write(name, "By Name");
-  }
-  Write("CUST.XG1", "By City");
-  Write("CUST.XG2", "By City");
-  Write("ORDERS.XG3", "By City");   // another table's: never seen
-  std::vector<std::string> listed;  // the table's files as the search lists them
-  DirSearch search;
-  for (int status = search.First(Dir(), "CUST"); status == 0; status = search.Next()) {
-    listed.emplace_back(search.Name());
-  }
+// The first match as the folder lists it, not as names sort; the trace sees
+// every file of the table up to it, and no other table's.
+TEST(FindIndexFile, FirstMatchInListingOrderAndWhatTheTraceSees) {
+  testing::FakeSystem fake;
+  fake.AddFile("d/", "CUST.XG0", testing::IndexFileBytes("By Name"));
+  fake.AddFile("d/", "ORDERS.XG3", testing::IndexFileBytes("By City"));
+  fake.AddFile("d/", "CUST.db", "rows");
+  fake.AddFile("d/", "CUST.YG0", testing::IndexFileBytes("By City"));
+  fake.AddFile("d/", "CUST.XG2", testing::IndexFileBytes("By City"));
+  fake.AddFile("d/", "CUST.XG1", testing::IndexFileBytes("By City"));
   std::vector<std::string> seen;
   SearchResult found =
-      FindIndexFile(Dir(), "CUST", "ASCII", "BY CITY", kBytesAsTyped, [&](const SearchStep& step) {
+      FindIndexFile("d/", "CUST", "ASCII", "BY CITY", kBytesAsTyped, [&](const SearchStep& step) {
         seen.emplace_back(step.name);
         EXPECT_EQ(step.candidate, step.name != "CUST.db" && step.name != "CUST.YG0");
       });
-  auto first = std::find_if(listed.begin(), listed.end(), [](const std::string& n) {
-    return n == "CUST.XG1" || n == "CUST.XG2";
-  });
-  ASSERT_NE(first, listed.end());
-  EXPECT_EQ(found.foundName, *first);
-  EXPECT_EQ(found.extension, first->substr(4));
-  EXPECT_EQ(seen, std::vector<std::string>(listed.begin(), first + 1)) << "up to the match";
+  EXPECT_EQ(found.foundName, "CUST.XG2");
+  EXPECT_EQ(found.extension, ".XG2");
+  EXPECT_EQ(seen, (std::vector<std::string>{"CUST.XG0", "CUST.db", "CUST.YG0", "CUST.XG2"}));
 }
 
 TEST_F(FindIndexFileTest, AnExtensionThePageCannotWriteIsNoIndexFile) {
   // On Windows the answer is written in the page, and 437 has no Cyrillic;
   // Linux names stay the bytes on disk, "Ж" two of them.
   Write("CUST.X\u0416", "By City");
-  bool writable = ListedNameForHeader("\u0416", CharSet{.codePage = 437}).has_value();
   SearchResult found = FindIndexFile(Dir(), "CUST", "ASCII", "BY CITY", CharSet{.codePage = 437});
-  EXPECT_EQ(found.foundName.empty(), !writable);
+  EXPECT_EQ(found.foundName, kNamesAreText ? "" : "CUST.X\u0416");
 }
 
 // The table of one folder in the fake system: its .db, an index file of
@@ -293,6 +286,35 @@ TEST(FindIndexFile, TheTraceAsksWhatAnEntryIs) {
       kOutOfMemory);
 }
 
+// A keyboard interrupt ends the run at the step it came in, and the step
+// after it is never made.
+TEST(FindIndexFile, AnInterruptEndsTheRunAtItsStep) {
+  using testing::Call;
+  struct Case {
+    const char* fault;  // what a wrong end would show
+    Call call;
+    const char* path;
+    Call never;  // the step after it
+  } cases[] = {
+      {"a keyboard interrupt while the folder is listed passed over", Call::OpenListing, "d/",
+       Call::OpenListedFile},
+      {"a keyboard interrupt while an index file opens passed over", Call::OpenListedFile,
+       "d/T.XG0", Call::ReadSome},
+      {"a keyboard interrupt while an index file is read passed over", Call::ReadSome, "d/T.XG0",
+       Call::CloseHandle},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake, true);
+    fake.InterruptDuring(c.call, c.path);
+    EXPECT_EQ(testing::EndOf([] { FindIndexFile("d/", "T", "ASCII", "BY CITY"); }),
+              kInterruptStatus)
+        << c.fault;
+    EXPECT_EQ(fake.Calls(c.never), 0) << c.fault;
+    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "") << c.fault;
+  }
+}
+
 // The failures that end the run where they happen, with the report and
 // its place, or at once at an interrupt.
 TEST(FindIndexFile, FailuresThatStopTheRun) {
@@ -309,10 +331,6 @@ TEST(FindIndexFile, FailuresThatStopTheRun) {
        host.noDescriptors, kTooManyOpenFiles, 0x00010003},
       {"memory running out taken for a listing cut short", Call::NextListingEntry, 1, host.noMemory,
        kOutOfMemory, 0x00010002},
-      {"a keyboard interrupt while the folder is listed", Call::InterruptArrived, 1, 0,
-       kInterruptStatus, 0},
-      {"a keyboard interrupt while an index file is read", Call::InterruptArrived, 4, 0,
-       kInterruptStatus, 0},
   };
   for (const testing::PlantedStop& c : cases) {
     testing::FakeSystem fake;
