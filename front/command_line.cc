@@ -265,30 +265,24 @@ bool ItemWithQuotesOfItsOwn(std::string_view item) {
 }
 
 // Whether the items were quoted by hand, as DOS lines were typed, and so
-// are to be read as DOS read them: the whole line in one argument (fewer
-// than three items, the first double quote where DOS read a label's), or a
-// label that a shell split from an unquoted line or passed with its quotes
-// (the first item with a double quote is the second or the third, and
-// begins with it; with four items or more, not one with quotes of its own).
-// Any other double quote belongs to its item: By "City" is that label.
-bool QuotedByHand(std::span<const std::string> items) {
+// are to be read as DOS read them (joined, the items as a DOS tail): the
+// whole line in one argument (fewer than three items, the first double
+// quote where DOS read a label's), or a label that a shell split from an
+// unquoted line or passed with its quotes (the first item with a double
+// quote is the second or the third, and begins with it; with four items or
+// more, not one with quotes of its own). Any other double quote belongs to
+// its item: By "City" is that label.
+bool QuotedByHand(std::span<const std::string> items, std::string_view joined) {
   auto first = std::find_if(items.begin(), items.end(), HoldsQuote);
   if (first == items.end()) {
     return false;
   }
   auto index = first - items.begin();
   if (items.size() < 3) {
-    return LabelQuoteWhereDosReadOne(JoinedAsTail(items));
+    return LabelQuoteWhereDosReadOne(joined);
   }
   return (index == 1 || index == 2) && first->starts_with('"') &&
          !(CountItems(items) >= 4 && ItemWithQuotesOfItsOwn(*first));
-}
-
-Action ReadArguments(std::span<const std::string> items, bool windows, Request& request) {
-  if (!QuotedByHand(items)) {
-    return ReadItems(items, request, windows);
-  }
-  return ReadTail(JoinedAsTail(items), request, windows);
 }
 
 // A tail shaped as DOS callers typed it: a first word without a double
@@ -329,27 +323,44 @@ bool BuiltFromAList(std::string_view tail, std::size_t items) {
   return GetParameter(tail, 2) == "\"\"" && (items >= 4 || GetParameter(tail, 3).starts_with('"'));
 }
 
-// The items of a Windows command line, whose raw tail is at hand.
-Action ReadWindowsItems(std::string_view tail, std::span<const std::string> items,
-                        Request& request) {
-  std::size_t quotes = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), '"'));
-  if (quotes == 0) {
-    return ReadItems(items, request, true);  // the caller's shell dropped them
+std::size_t QuotesIn(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+}
+
+// The two readings of a lookup's items: the items whole (ReadItems), or a
+// line read by the DOS grammar (ReadTail).
+enum class Reading { Items, DosLine };
+
+struct ChosenReading {
+  Reading reading = Reading::Items;
+  std::string line{};  // the line the DOS grammar reads
+};
+
+// Which reading the items get, from them and, where the system hands one
+// over (Windows), the raw line after the options. The rules, in order:
+//  1. An argument list (no raw line: POSIX), or a raw line that holds a
+//     quote escaped as list callers write one, is read from its arguments:
+//     as DOS read it when they were quoted by hand, else whole.
+//  2. A raw line with one double quote, or one shaped as DOS callers typed
+//     it that no list caller built, gets the DOS reading.
+//  3. Any other raw line (a quoted table path, a label left bare beside a
+//     quoted later item) is read from its arguments, unless that reading
+//     would name no label and the line's first quote stands where DOS
+//     read a label's (empty variables before the label): the DOS reading.
+ChosenReading ChooseReading(std::span<const std::string> items,
+                            std::optional<std::string_view> tail) {
+  ChosenReading joined{.reading = Reading::DosLine, .line = JoinedAsTail(items)};
+  bool byHand = QuotedByHand(items, joined.line);
+  ChosenReading arguments = byHand ? joined : ChosenReading{};
+  if (!tail || HoldsEscapedQuote(*tail)) {
+    return arguments;
   }
-  if (HoldsEscapedQuote(tail)) {
-    // A list caller's line: its items, read as Linux reads an argument list.
-    return ReadArguments(items, true, request);
+  ChosenReading raw{.reading = Reading::DosLine, .line = std::string(*tail)};
+  if (QuotesIn(*tail) == 1 || (DosShaped(*tail) && !BuiltFromAList(*tail, items.size()))) {
+    return raw;
   }
-  if (quotes == 1 || (DosShaped(tail) && !BuiltFromAList(tail, items.size()))) {
-    return ReadTail(tail, request, true);
-  }
-  // A quoted table path, or a label left bare beside a quoted later item:
-  // the quotes are the caller's way of holding blanks. Too few items for
-  // that (empty variables before the label, say) leave the DOS reading,
-  // where its first quote stands where DOS read a label's.
-  Action action = ReadArguments(items, true, request);
-  return action == Action::Usage && LabelQuoteWhereDosReadOne(tail) ? ReadTail(tail, request, true)
-                                                                    : action;
+  bool namesNoLabel = byHand ? QuotesIn(joined.line) < 2 : items.size() < 3;
+  return namesNoLabel && LabelQuoteWhereDosReadOne(*tail) ? raw : arguments;
 }
 
 }  // namespace
@@ -461,9 +472,13 @@ Request ParseCommandLine(const CommandLine& line) {
     }
   }
   std::span<const std::string> items = arguments.subspan(optionWords);
-  request.action = windows
-                       ? ReadWindowsItems(SkipParameters(*line.tail, optionWords), items, request)
-                       : ReadArguments(items, false, request);
+  std::optional<std::string_view> tail;
+  if (windows) {
+    tail = SkipParameters(*line.tail, optionWords);
+  }
+  ChosenReading chosen = ChooseReading(items, tail);
+  request.action = chosen.reading == Reading::Items ? ReadItems(items, request, windows)
+                                                    : ReadTail(chosen.line, request, windows);
   // A line that holds something and still names no lookup is a mistake of
   // its caller's (an empty variable, an unclosed quote): the usage line for
   // it must not pass for an answer, nor a table without a name be searched.

@@ -462,6 +462,91 @@ TEST(ParseCommandLine, WindowsLines) {
   }
 }
 
+// The callers' table of the manual, row by row: what each caller hands
+// over, as an argument list (Linux) or a raw line (Windows), and the
+// reading the program gives it. Every row is read on every host.
+TEST(ParseCommandLine, TheCallerTable) {
+  struct Row {
+    const char* caller;
+    std::vector<std::string> arguments;  // empty: no such call on Linux
+    std::string_view line;               // empty: no such call on Windows
+    std::string reading;
+  } rows[] = {
+      {"cmd.exe, typed or in a batch file",
+       {},
+       "morlent \"C:\\My Data\\CUST.db\" ascii \"By City\" \"C:\\Out Dir\\R.TXT\"",
+       "lookup [C:\\My Data\\] [CUST] [ASCII] [BY CITY] [C:\\Out Dir\\R.TXT]"},
+      {"cmd.exe, a line kept from DOS",
+       {},
+       "morlent C:\\DATA\\CUST.db ascii \"By City\"R.TXT",
+       "lookup [C:\\DATA\\] [CUST] [ASCII] [BY CITY] [R.TXT]"},
+      {"PowerShell",
+       {},
+       "morlent C:\\DATA\\CUST.db ascii ByCity \"C:\\Out Dir\\R.TXT\"",
+       "lookup [C:\\DATA\\] [CUST] [ASCII] [BYCITY] [C:\\Out Dir\\R.TXT]"},
+      {"Python, a list",
+       {"C:\\My Data\\CUST", "ascii", "By City", "R.TXT"},
+       "morlent \"C:\\My Data\\CUST\" ascii \"By City\" R.TXT",
+       "lookup [C:\\My Data\\] [CUST] [ASCII] [BY CITY] [R.TXT]"},
+      {"Python, one string",
+       {},
+       "morlent C:\\DATA\\CUST ascii \"By City\" R.TXT",
+       "lookup [C:\\DATA\\] [CUST] [ASCII] [BY CITY] [R.TXT]"},
+      {"bash",
+       {"/data/My Dir/CUST.db", "ascii", "By City", "r.txt"},
+       "",
+       "lookup [/data/My Dir/] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {"bash, the whole line in one argument",
+       {"CUST ascii \"By City\" \"out dir/r.txt\""},
+       "",
+       "lookup [] [CUST] [ASCII] [BY CITY] [out dir/r.txt]"},
+      {"bash, an unquoted $line",
+       {"CUST", "ascii", "\"By", "City\"", "r.txt"},
+       "",
+       "lookup [] [CUST] [ASCII] [BY CITY] [r.txt]"},
+      {"Python, a list with a quote in an item",
+       {"CUST", "ascii", "By \"City\"", "r.txt"},
+       "morlent CUST ascii \"By \\\"City\\\"\" r.txt",
+       "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r.txt]"},
+      {"Python, a list: 12\"Pipe",
+       {"CUST", "ascii", "12\"Pipe", "r.txt"},
+       "morlent CUST ascii 12\\\"Pipe r.txt",
+       "lookup [] [CUST] [ASCII] [12\"PIPE] [r.txt]"},
+      {"Python, a list: \"Big\" City",
+       {"CUST", "ascii", "\"Big\" City", "r.txt"},
+       "morlent CUST ascii \"\\\"Big\\\" City\" r.txt",
+       "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
+      {"Python, a list: a\\\"b",
+       {"CUST", "ascii", "a\\\"b", "r.txt"},
+       "morlent CUST ascii a\\\\\\\"b r.txt",
+       "lookup [] [CUST] [ASCII] [A\\\"B] [r.txt]"},
+      {"Python, a list: \"City",
+       {"CUST", "ascii", "\"City", "r.txt"},
+       "morlent CUST ascii \\\"City r.txt",
+       "no lookup"},
+      {".NET, PowerShell 7.3: 12\"Pipe",
+       {},
+       "morlent CUST ascii \"12\\\"Pipe\" r.txt",
+       "lookup [] [CUST] [ASCII] [12\"PIPE] [r.txt]"},
+      {".NET, PowerShell 7.3: \"City", {}, "morlent CUST ascii \"\\\"City\" r.txt", "no lookup"},
+      {"Python, a list with an empty item",
+       {"C:\\DATA\\CUST", "", "By City"},
+       "morlent C:\\DATA\\CUST \"\" \"By City\"",
+       "lookup [C:\\DATA\\] [CUST] [] [BY CITY] []"},
+  };
+  for (const Row& row : rows) {
+    if (!row.arguments.empty()) {
+      EXPECT_EQ(Reading({.arguments = row.arguments, .tail = std::nullopt}), row.reading)
+          << row.caller << ", as an argument list";
+    }
+    if (!row.line.empty()) {
+      CommandLine line{.arguments = SplitCommandLine(row.line),
+                       .tail = std::string(TailAfterProgramName(row.line))};
+      EXPECT_EQ(Reading(line), row.reading) << row.caller << ", as a raw line";
+    }
+  }
+}
+
 // A lookup without --codepage compares in the system's page; a run that
 // looks nothing up asks for none, so a page no lookup could take does not
 // keep it from its answer.
