@@ -7,9 +7,9 @@ namespace morlent {
 namespace {
 
 // The one system the run calls through, and what only Windows adds to it.
+// The host's port is set before any code runs: it is a constant's address.
 constinit const System* theSystem = &kHostSystem;
-constinit const WindowsPort* theWindowsPort = nullptr;
-constinit bool portChosen = false;
+const WindowsPort* theWindowsPort = kHostWindowsPort;
 
 }  // namespace
 
@@ -17,11 +17,8 @@ const System& TheSystem() { return *theSystem; }
 
 void UseSystem(const System& system) { theSystem = &system; }
 
-const WindowsPort* TheWindowsPort() { return portChosen ? theWindowsPort : kHostWindowsPort; }
+const WindowsPort* TheWindowsPort() { return theWindowsPort; }
 
-void UseWindowsPort(const WindowsPort* port) {
-  theWindowsPort = port;
-  portChosen = true;
-}
+void UseWindowsPort(const WindowsPort* port) { theWindowsPort = port; }
 
 }  // namespace morlent

@@ -451,6 +451,11 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent CUST ascii \"By \\\"City\\\"\" r1.txt",
        "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r1.txt]"},
       {"morlent CUST \"\" R.TXT", "no lookup"},  // a DOS line: the sort order '""'
+      // Quadruple quotes give an item that is a double quote, quoted by
+      // hand: read as DOS read the items, not the raw line (where a word
+      // after the label would be an option), the sort order is a quote,
+      // which names no lookup.
+      {"morlent  x \"\" \"\"\"\" --explainx\"\"", "no lookup"},
       // Any other line, from its arguments by the same rule as on Linux.
       {"morlent \"C:\\My Data\\CUST\" ascii \"By \\\"City\\\"\" r",
        "lookup [C:\\My Data\\] [CUST] [ASCII] [BY \"CITY\"] [r]"},
