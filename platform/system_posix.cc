@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/system.h"
@@ -86,23 +87,15 @@ int ErrorCodeFor(int errnum, Direction direction) {
 int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 
 // A descriptor closed at start is opened on /dev/null, so that no file the
-// run opens can take its number: whether it was closed, and the code of a
-// failure to open it.
-struct Reopened {
-  bool wasClosed = false;
-  int failure = 0;
-};
-
-Reopened ReopenIfClosed(int fd) {
+// run opens can take its number: none when it was open, else 0 or the code
+// of the failed open.
+std::optional<int> ReopenIfClosed(int fd) {
   if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-    return {};
+    return std::nullopt;
   }
   // Opening returns the lowest free descriptor, which is fd itself: the
   // descriptors below it are open already.
-  if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1) {
-    return {.wasClosed = true, .failure = ErrorCode(Direction::Writing)};
-  }
-  return {.wasClosed = true};
+  return open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1 ? ErrorCode(Direction::Writing) : 0;
 }
 
 // A folder read with getdents64 itself, a piece at a time, so that every
@@ -172,16 +165,12 @@ void ExitProcessNow(int status) { _exit(status); }
 int TakeStandardHandles(StandardHandles& handles) {
   handles = {.output = STDOUT_FILENO, .error = STDERR_FILENO};
   for (int fd = 0; fd < 3; ++fd) {
-    Reopened reopened = ReopenIfClosed(fd);
-    if (reopened.wasClosed && fd == STDOUT_FILENO) {
+    std::optional<int> reopened = ReopenIfClosed(fd);
+    if (reopened && fd == STDOUT_FILENO) {
       handles.output = kNoHandle;
     }
-    if (reopened.failure != 0) {
-      // The descriptors above it would take its number: none is opened.
-      if (fd == STDERR_FILENO) {
-        handles.error = kNoHandle;
-      }
-      return reopened.failure;
+    if (reopened.value_or(0) != 0) {
+      return *reopened;  // a file the run opened would take the number
     }
   }
   return 0;

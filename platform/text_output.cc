@@ -51,14 +51,14 @@ WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
 // to make them safe, asked once.
 struct TakenHandles {
   StandardHandles handles;
-  int failure = 0;
+  int failure;
 };
 
 const TakenHandles& Taken() {
   static const TakenHandles taken = [] {
-    TakenHandles found;
-    found.failure = os::TakeStandardHandles(found.handles);
-    return found;
+    StandardHandles handles;
+    int failure = os::TakeStandardHandles(handles);
+    return TakenHandles{.handles = handles, .failure = failure};
   }();
   return taken;
 }

@@ -411,6 +411,17 @@ class ResultFileFaults(ProcessTest):
             with self.subTest(path=path, call=call):
                 self.assertReport(result, code, place)
 
+    def test_a_failed_write_leaves_the_result_file_empty(self):
+        # The stale line is gone before the new one is written: a write
+        # that fails leaves nothing a batch job could take for an answer.
+        write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
+        write(os.path.join(self.tmp, "out.txt"), b".X00\r\n")
+        result = self.traced(["CUST", "ascii", "By City", "out.txt"], self.tmp, "-o",
+                             "/dev/null", "-P", "out.txt", "-e", "inject=write:error=EIO")
+        self.assertReport(result, 160, b"0002:0004")
+        with open(os.path.join(self.tmp, "out.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"")
+
     def test_shortages_at_the_look_at_the_result_file(self):
         # Where the line would land is asked before anything is written:
         # memory or descriptors running out there stop the run, as anywhere.
