@@ -27,15 +27,20 @@ int Made(Call call) {
   return code == kInterruptedCall ? kGeneralFailure : code;
 }
 
-// A call that can wait.
+// A call that can wait. The system is asked first, here, since this runs
+// once a listed entry.
 int Waited(int code) {
-  CheckInterrupt();
+  if (TheSystem().interruptArrived()) {
+    CheckInterrupt();
+  }
   return code;
 }
 
 // A call whose failure may be passed over.
 int Quiet(int code) {
-  StopIfOutOfResources(code);
+  if (code == kOutOfMemory || code == kTooManyOpenFiles) {
+    StopIfOutOfResources(code);
+  }
   return code;
 }
 
