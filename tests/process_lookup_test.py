@@ -141,6 +141,8 @@ class Lookup(ProcessTest):
             # OEM code page (a case of its own).
             ("a third character above 127 qualifies",
              {"CUST.X\xe9Z": match}, "CUST", b".X\xe9Z\r\n") if not WINDOWS else None,
+            ("a name with a tilde is its own where it is no short name",
+             {"OLD~1.db": b"x", "OLD~1.XG4": match, "OLDER.XG5": match}, "OLD~1", b".XG4\r\n"),
             ("a short index file is rejected",
              {"CUST.XG0": match[:2047]}, "CUST", b".X00\r\n"),
         ]
