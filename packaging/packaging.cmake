@@ -90,6 +90,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "find the index file of a table built under a label for a sort order")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/description)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The placeholder page is no home page to name.
+if(NOT MORLENT_URL STREQUAL "https://morlent.invalid/")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MORLENT_URL}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 if(CMAKE_CROSSCOMPILING)

@@ -68,6 +68,19 @@ class Installation(ProcessTest):
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
             self.assertEqual(result.returncode, 0, result.stdout.decode())
 
+    def test_debian_homepage_only_for_a_page_that_is_set(self):
+        # The placeholder page is no home page; a real one is the .deb's.
+        for url, homepage in ((None, None), ("https://example.org/morlent/",
+                                             "https://example.org/morlent/")):
+            with self.subTest(url=url), tempfile.TemporaryDirectory() as build:
+                options = ["-DMORLENT_URL=" + url] if url else []
+                subprocess.run(["cmake", "-S", self.SOURCE, "-B", build, "-DMORLENT_TESTS=OFF",
+                                "-DMORLENT_BENCH=OFF", *options], check=True,
+                               stdout=subprocess.DEVNULL, timeout=300)
+                with open(os.path.join(build, "CPackConfig.cmake")) as f:
+                    found = re.search(r'set\(CPACK_DEBIAN_PACKAGE_HOMEPAGE "([^"]*)"\)', f.read())
+                self.assertEqual(found and found.group(1), homepage)
+
     def test_rpm_package_passes_rpmlint(self):
         with tempfile.TemporaryDirectory() as out:
             package = self.package("RPM", out)
