@@ -1,10 +1,11 @@
 """Writes the notice of the libraries linked into a static morlent binary, the
 Built-Using field of its Debian package, and the list the bill of materials
 is made from (packaging/sbom.py): the Debian packages that hold each static
-library the compiler links, their versions, sources and copyright files
-(which hold the licence texts).
+library the compiler links, their versions, sources and copyright files,
+the full texts of the GNU licences those files point to, and where the
+exact source of each library is, with a written offer of it from CONTACT.
 
-  notices.py NOTICES BUILT_USING LINKED COMPILER LIBRARY...
+  notices.py NOTICES BUILT_USING LINKED COMPILER CONTACT LIBRARY...
 
 LINKED is JSON: per library its file name and the package that holds it
 (name, version, architecture, source and source version). The same
@@ -14,6 +15,7 @@ import json
 import os
 import subprocess
 import sys
+import textwrap
 
 HEAD = """Morlent is linked statically with the libraries below, as Debian 12 builds
 them. Their licences follow, as each Debian package states them.
@@ -29,14 +31,38 @@ them. Their licences follow, as each Debian package states them.
 """
 
 
+# The GNU licences of the linked libraries, by the source package that has
+# them: Debian's copyright files point to /usr/share/common-licenses, which
+# only Debian systems have, so the texts travel in the notice.
+GNU_TEXTS = {"glibc": "LGPL-2.1", "cross-toolchain-base": "LGPL-2.1", "gcc-12": "GPL-3",
+             "gcc-12-cross": "GPL-3", "gcc-mingw-w64": "GPL-3"}
+
+SOURCES = """Where the source of each library is
+
+Each library above is built from the Debian source package named here, at
+the version named, exactly as linked into this program:
+
+%s
+Each is kept by Debian at https://snapshot.debian.org/package/NAME/VERSION/
+and fetched on a Debian system with "apt-get source NAME=VERSION".
+
+%s
+"""
+
+OFFER = ("Written offer: for at least three years from the day this release was "
+         "published, its publisher will give anyone who asks, at %s, a copy of the "
+         "complete corresponding source of these libraries, for no more than the cost "
+         "of making the copy.")
+
+
 def query(field, package):
     return subprocess.run(["dpkg-query", "-W", "-f=${%s}" % field, package], check=True,
                           stdout=subprocess.PIPE, text=True).stdout
 
 
 def main():
-    notices, built_using, linked, compiler = sys.argv[1:5]
-    libraries = sys.argv[5:]
+    notices, built_using, linked, compiler, contact = sys.argv[1:6]
+    libraries = sys.argv[6:]
     packages, held_by = [], []
     for library in libraries:
         path = subprocess.run([compiler, "-print-file-name=" + library], check=True,
@@ -65,6 +91,16 @@ def main():
         with open(copyright_file, encoding="utf-8", errors="replace") as f:
             text = f.read().rstrip() + "\n"
         parts.append("%s\n%s (Debian)\n%s\n\n%s" % (rule, ", ".join(holders), rule, text))
+    names = [source.split(" ")[0] for source in sources]
+    for text in dict.fromkeys(GNU_TEXTS[name] for name in names if name in GNU_TEXTS):
+        with open("/usr/share/common-licenses/" + text, encoding="utf-8") as f:
+            body = f.read().rstrip() + "\n"
+        parts.append("%s\n%s (/usr/share/common-licenses/%s)\n%s\n\n%s" % (
+            rule, text, text, rule, body))
+    listed = "".join("- %s %s\n" % (source.split(" ")[0], source.split("= ")[1].rstrip(")"))
+                     for source in sources)
+    offer = textwrap.fill(OFFER % contact, width=76, break_on_hyphens=False)
+    parts.append("%s\n%s" % (rule, SOURCES % (listed, offer)))
     with open(notices, "w", encoding="utf-8") as f:
         f.write("\n".join(parts))
     with open(built_using, "w") as f:

@@ -26,6 +26,68 @@ string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" MORLENT_LICENSE "${MORLENT_
 string(REGEX REPLACE "\n$" "" MORLENT_LICENSE "${MORLENT_LICENSE}")
 string(REGEX REPLACE "\n\n" "\n.\n" MORLENT_LICENSE "${MORLENT_LICENSE}")
 string(REGEX REPLACE "\n" "\n " MORLENT_LICENSE "${MORLENT_LICENSE}")
+# The notice of the libraries linked in statically, with their licences,
+# the Built-Using field of the Debian package and the list the bill of
+# materials names: from the Debian packages that hold the static libraries
+# this compiler links.
+if(WIN32)
+  set(MORLENT_LINKED_LIBRARIES libstdc++.a libgcc.a libgcc_eh.a libssp.a libmingw32.a
+    libmingwex.a libwinpthread.a libmsvcrt.a)
+else()
+  set(MORLENT_LINKED_LIBRARIES libc.a libstdc++.a libgcc.a libgcc_eh.a)
+endif()
+set(MORLENT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/notices.py
+  ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using
+  ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json ${CMAKE_CXX_COMPILER} "${MORLENT_CONTACT}"
+  ${MORLENT_LINKED_LIBRARIES} RESULT_VARIABLE MORLENT_NOTICES_FAILED)
+if(MORLENT_NOTICES_FAILED)
+  message(WARNING "no notice of the linked libraries: they are not Debian's here")
+else()
+  set(MORLENT_NOTICES_GZ ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.gz)
+  add_custom_command(OUTPUT ${MORLENT_NOTICES_GZ}
+    COMMAND gzip -9n -c ${MORLENT_NOTICES} > ${MORLENT_NOTICES_GZ}
+    DEPENDS ${MORLENT_NOTICES}
+    VERBATIM)
+  add_custom_target(morlent_notices ALL DEPENDS ${MORLENT_NOTICES_GZ})
+  install(FILES ${MORLENT_NOTICES_GZ} DESTINATION ${MORLENT_DOC} COMPONENT deb)
+  install(FILES ${MORLENT_NOTICES} DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/morlent
+    COMPONENT rpm)
+endif()
+
+# What the program links in, for the copyright file: the Debian sources
+# and the licences of their libraries.
+set(MORLENT_LINKED_COPYRIGHT "")
+set(MORLENT_LINKED_LICENSES "")
+if(NOT MORLENT_NOTICES_FAILED AND NOT WIN32)
+  file(READ ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using MORLENT_BUILT_USING)
+  string(STRIP "${MORLENT_BUILT_USING}" MORLENT_BUILT_USING)
+  set(MORLENT_LINKED_COPYRIGHT "
+Files: usr/bin/morlent
+Copyright: 2026 The Morlent developers
+ glibc: the GNU C Library's authors; libstdc++ and libgcc: the Free
+ Software Foundation (each named in THIRD-PARTY-NOTICES)
+License: Expat and LGPL-2.1+ and GPL-3+ with GCC-exception-3.1 exception
+Comment: The program is linked statically with glibc (LGPL-2.1+) and with
+ GCC's libstdc++ and libgcc (GPL-3+ with the GCC Runtime Library Exception
+ 3.1), from the Debian sources
+ ${MORLENT_BUILT_USING}.
+ Their notices, and where their source is, are in
+ /usr/share/doc/morlent/THIRD-PARTY-NOTICES.gz.
+")
+  set(MORLENT_LINKED_LICENSES "
+License: LGPL-2.1+
+ On Debian systems the complete text of the GNU Lesser General Public
+ License version 2.1 is in /usr/share/common-licenses/LGPL-2.1.
+
+License: GPL-3+ with GCC-exception-3.1 exception
+ On Debian systems the complete text of the GNU General Public License
+ version 3 is in /usr/share/common-licenses/GPL-3. The GCC Runtime Library
+ Exception 3.1 lets code compiled with GCC link these libraries into a
+ program under any licence; its text is in THIRD-PARTY-NOTICES.
+")
+endif()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/packaging/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: morlent
@@ -34,8 +96,10 @@ Upstream-Contact: ${MORLENT_CONTACT}
 Files: *
 Copyright: 2026 The Morlent developers
 License: Expat
+${MORLENT_LINKED_COPYRIGHT}
+License: Expat
  ${MORLENT_LICENSE}
-")
+${MORLENT_LINKED_LICENSES}")
 configure_file(packaging/changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog @ONLY)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/rpm_changelog.py
   ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/rpm-changelog
@@ -54,34 +118,6 @@ install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/l
 # header.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/morlent COMPONENT rpm)
 
-# The notice of the libraries linked in statically, with their licences,
-# the Built-Using field of the Debian package and the list the bill of
-# materials names: from the Debian packages that hold the static libraries
-# this compiler links.
-if(WIN32)
-  set(MORLENT_LINKED_LIBRARIES libstdc++.a libgcc.a libgcc_eh.a libssp.a libmingw32.a
-    libmingwex.a libwinpthread.a libmsvcrt.a)
-else()
-  set(MORLENT_LINKED_LIBRARIES libc.a libstdc++.a libgcc.a libgcc_eh.a)
-endif()
-set(MORLENT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES)
-execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/notices.py
-  ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using
-  ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json ${CMAKE_CXX_COMPILER}
-  ${MORLENT_LINKED_LIBRARIES} RESULT_VARIABLE MORLENT_NOTICES_FAILED)
-if(MORLENT_NOTICES_FAILED)
-  message(WARNING "no notice of the linked libraries: they are not Debian's here")
-else()
-  set(MORLENT_NOTICES_GZ ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.gz)
-  add_custom_command(OUTPUT ${MORLENT_NOTICES_GZ}
-    COMMAND gzip -9n -c ${MORLENT_NOTICES} > ${MORLENT_NOTICES_GZ}
-    DEPENDS ${MORLENT_NOTICES}
-    VERBATIM)
-  add_custom_target(morlent_notices ALL DEPENDS ${MORLENT_NOTICES_GZ})
-  install(FILES ${MORLENT_NOTICES_GZ} DESTINATION ${MORLENT_DOC} COMPONENT deb)
-  install(FILES ${MORLENT_NOTICES} DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/morlent
-    COMPONENT rpm)
-endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morlent)
@@ -111,7 +147,11 @@ set(CPACK_STRIP_FILES ON)
 
 # RPM packages, for Red Hat, Rocky, Alma and SUSE servers.
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# Everything in the package: the program's licence and those of the
+# libraries linked into it (on Linux, glibc and GCC's run-time).
+set(CPACK_RPM_PACKAGE_LICENSE "MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH GCC-exception-3.1")
+set(CPACK_RPM_USER_FILELIST "%license %{_datadir}/licenses/morlent/LICENSE"
+  "%license %{_datadir}/licenses/morlent/THIRD-PARTY-NOTICES")
 set(CPACK_RPM_PACKAGE_SUMMARY
   "Find the index file of a table built under a label for a sort order")
 set(CPACK_RPM_PACKAGE_VENDOR "The Morlent developers")

@@ -99,6 +99,16 @@ class Installation(ProcessTest):
                                      "/usr/share/licenses/morlent/LICENSE",
                                      "/usr/share/licenses/morlent/THIRD-PARTY-NOTICES",
                                      "/usr/share/man/man1/morlent.1.gz"])
+            # The licences travel marked as such, and the tag names them all.
+            licences = subprocess.run(["rpm", "-qLp", package], stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, check=True).stdout.decode()
+            self.assertEqual(licences.split(), ["/usr/share/licenses/morlent/LICENSE",
+                                                "/usr/share/licenses/morlent/THIRD-PARTY-NOTICES"])
+            tag = subprocess.run(["rpm", "-qp", "--qf", "%{LICENSE}", package],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 check=True).stdout.decode()
+            self.assertEqual(tag, "MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH "
+                                  "GCC-exception-3.1")
             changelog = subprocess.run(["rpm", "-qp", "--changelog", package],
                                        stdout=subprocess.PIPE, check=True).stdout
             self.assertIn(b"- %s-1" % VERSION.encode(), changelog.split(b"\n")[0])
