@@ -7,8 +7,11 @@ before), install again, a build of another commit of the same version
 installed over it and the first installed over that (each replaced in
 place), an entry the administrator adds, an upgrade to a newer version,
 the older one then refused, uninstall (only the administrator's entry
-left), and an install to a folder of the administrator's choosing replaced
-by the other build there and removed by product code.
+left), an install to a folder of the administrator's choosing replaced by
+the other build there, a folder named on the command line winning over the
+remembered one on a rebuild and on an upgrade, the install removed by
+product code; and a per-user install refused. Every file is the key path
+of a component of its own, so that a repair restores whichever has gone.
 
   msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi NEWER.msi NEWER_VERSION
 
@@ -28,6 +31,7 @@ from wine_start import start
 
 FOLDER = "C:\\Program Files\\Morlent"
 CUSTOM = "C:\\Tools\\Morlent"
+OTHER = "C:\\Other Place\\Morlent"
 ADMIN = "C:\\Admin\\bin"
 ENVIRONMENT = "HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment"
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
@@ -139,6 +143,23 @@ def round_trip(env, launcher, installer, rebuilt, newer, newer_version):
     version = property_of(installer, "ProductVersion")
     before = path()
 
+    # Each file is its component's key path.
+    components = subprocess.run(["msiinfo", "export", installer, "Component"], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout.splitlines()[3:]
+    keys = sorted(row.split("\t")[5] for row in components if row)
+    files = sorted(row.split("\t")[0] for row in subprocess.run(
+        ["msiinfo", "export", installer, "File"], check=True, stdout=subprocess.PIPE,
+        text=True).stdout.splitlines()[3:] if row)
+    check("every file is the key path of its component", keys == files, str((keys, files)))
+
+    # Per machine only: a per-user install is refused, and makes nothing.
+    for options in (["ALLUSERS="], ["ALLUSERS=2", "MSIINSTALLPERUSER=1"]):
+        status, out = wine("msiexec", "/i", installer, *options, "/qn")
+        count, listing = installed()
+        check("per user (%s): refused with 1603, nothing installed" % " ".join(options),
+              status == 1603 and count == 0 and not files_in(FOLDER),
+              "status %d, %d products: %s" % (status, count, out))
+
     install("install", installer)
     check("install: the files are in Program Files\\Morlent", files_in(FOLDER) == FILES,
           str(files_in(FOLDER)))
@@ -220,7 +241,17 @@ def round_trip(env, launcher, installer, rebuilt, newer, newer_version):
           files_in(CUSTOM) == FILES and not files_in(FOLDER),
           str((files_in(CUSTOM), files_in(FOLDER))))
     on_path_once("custom folder: another build over it", CUSTOM, edited)
-    code = property_of(rebuilt, "ProductCode")
+    # A folder named on the command line wins over the remembered one, on a
+    # rebuild and on an upgrade.
+    for step, msi, there, was in (("a named folder on a rebuild", installer, OTHER, CUSTOM),
+                                  ("a named folder on an upgrade", newer, CUSTOM, OTHER)):
+        install(step, msi, "INSTALLDIR=" + there + "\\")
+        check(step + ": the files are in the folder named, none in the one before",
+              files_in(there) == FILES and not files_in(was),
+              str((files_in(there), files_in(was))))
+        on_path_once(step, there, edited)
+    product_is("a named folder on an upgrade", newer, newer_version)
+    code = property_of(newer, "ProductCode")
     status, out = wine("msiexec", "/x", code, "/qn")
     check("custom folder: msiexec /x PRODUCT-CODE ends with 0", status == 0, out)
     check("custom folder: the files are gone", not files_in(CUSTOM), str(files_in(CUSTOM)))
