@@ -4,20 +4,31 @@ in: morlent, and the static libraries its compiler linked, each at the
 version of the Debian package that held it (the facts THIRD-PARTY-NOTICES
 and Built-Using carry), with its licence as an SPDX expression.
 
-  sbom.py OUT VERSION BUILD_ID DIST TARGET=LINKED.json...
+  sbom.py OUT VERSION BUILD_ID URL DIST TARGET=LINKED.json...
 
 TARGET is linux-amd64, linux-arm64 or windows; LINKED.json is what
-packaging/notices.py wrote for it. The time is SOURCE_DATE_EPOCH's, the
-serial number is drawn from the version and the build: the same release
-gives the same bytes."""
+packaging/notices.py wrote for it; URL is the project's page. It carries
+what scanners match by and the NTIA minimum asks for: the supplier, the
+authors and the tool, the time (SOURCE_DATE_EPOCH's), canonical package
+URLs with the architecture, a CPE and the Debian source of each upstream
+piece, the hash of the program inside each artifact, the build's commit,
+and every component reachable from the release in the dependencies. The
+serial number is drawn from the rest of the document: the same release
+gives the same bytes, and two documents that differ never share one."""
 
 import datetime
 import hashlib
 import json
 import os
 import re
+import subprocess
 import sys
+import tempfile
+import urllib.parse
 import uuid
+
+DEVELOPERS = {"name": "The Morlent developers"}
+DEBIAN = {"name": "Debian", "url": ["https://www.debian.org/"]}
 
 GCC = "GPL-3.0-or-later WITH GCC-exception-3.1"
 # The piece of each static library, and the licences of what it holds (the
@@ -38,12 +49,63 @@ PIECES = {
                     "LicenseRef-gdtoa-Lucent AND BSD-3-Clause"),
     "libwinpthread.a": ("winpthreads", "MIT AND BSD-3-Clause"),
 }
+# The upstream project each piece comes from, as the NVD names it, and
+# the Debian source package of that project: a cross build's own source
+# (cross-toolchain-base, gcc-12-cross) carries it at the version its
+# package's version names without the "crossN".
+CPES = {"glibc": ("gnu", "glibc"), "libstdc++": ("gnu", "gcc"), "libgcc": ("gnu", "gcc"),
+        "libssp": ("gnu", "gcc")}
+UPSTREAM_SOURCES = {"glibc": "glibc", "libstdc++": "gcc-12", "libgcc": "gcc-12"}
 # Which target each artifact was built for, by its name.
 TARGETS = [
     (r"_amd64\.deb$|\.x86_64\.rpm$|-linux-x86_64\.tar\.gz$", "linux-amd64"),
     (r"_arm64\.deb$|\.aarch64\.rpm$|-linux-aarch64\.tar\.gz$", "linux-arm64"),
     (r"-windows-x64\.(zip|msi)$", "windows"),
 ]
+# The program's machine and system on each target, for its package URL.
+MACHINES = {"linux-amd64": ("x86_64", "linux"), "linux-arm64": ("aarch64", "linux"),
+            "windows": ("x86_64", "windows")}
+
+
+def purl(kind, namespace, name, version, qualifiers):
+    """A package URL in its canonical form, as the package-url project's
+    parser writes it: the namespace and the name percent-encoded ("+" as
+    %2B), the version with its "+" kept, the qualifiers sorted by key."""
+    def part(text, safe=""):
+        return urllib.parse.quote(text, safe=safe)
+    path = "/".join(part(p) for p in (namespace, name) if p)
+    query = "&".join("%s=%s" % (key, part(value)) for key, value in sorted(qualifiers.items()))
+    return "pkg:%s/%s@%s%s" % (kind, path, part(version, "+"), "?" + query if query else "")
+
+
+def upstream_version(debian_version):
+    """The upstream version in a Debian one: before the Debian revision."""
+    return debian_version.split("-")[0]
+
+
+def program_in(artifact):
+    """The SHA-256 of the program inside an artifact."""
+    with tempfile.TemporaryDirectory() as into:
+        if artifact.endswith(".deb"):
+            subprocess.run(["dpkg-deb", "-x", artifact, into], check=True)
+        elif artifact.endswith(".rpm"):
+            cpio = subprocess.run(["rpm2cpio", artifact], check=True,
+                                  stdout=subprocess.PIPE).stdout
+            subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=into, check=True)
+        elif artifact.endswith(".msi"):
+            subprocess.run(["msiextract", "-C", into, artifact], check=True,
+                           stdout=subprocess.DEVNULL)
+        elif artifact.endswith(".zip"):
+            subprocess.run(["python3", "-m", "zipfile", "-e", artifact, into], check=True)
+        else:
+            subprocess.run(["tar", "-C", into, "-xzf", artifact], check=True)
+        # The lintian override of a .deb bears the program's name too.
+        found = [os.path.join(folder, name) for folder, _, names in os.walk(into)
+                 for name in names if name in ("morlent", "morlent.exe")
+                 and os.path.basename(folder) != "overrides"]
+        if len(found) != 1:
+            raise SystemExit("sbom.py: %s holds %d programs" % (artifact, len(found)))
+        return sha256(found[0])
 
 
 def sha256(path):
@@ -59,15 +121,40 @@ def library_components(target, rows):
         piece = pieces.setdefault(name, {
             "type": "library",
             "bom-ref": "%s/%s" % (target, name),
+            "supplier": DEBIAN,
             "name": name,
             "version": row["version"],
             "licenses": [{"expression": licence}],
-            "purl": "pkg:deb/debian/%s@%s?arch=%s&distro=debian-12"
-                    % (row["package"], row["version"], row["architecture"]),
+            "purl": purl("deb", "debian", row["package"], row["version"],
+                         {"arch": row["architecture"], "distro": "debian-12"}),
+            # The Debian source package it was built from, as scanners that
+            # match by source look for it.
+            "pedigree": {"ancestors": [{
+                "type": "library",
+                "supplier": DEBIAN,
+                "name": row["source"],
+                "version": row["sourceVersion"],
+                "purl": purl("deb", "debian", row["source"], row["sourceVersion"],
+                             {"arch": "source", "distro": "debian-12"}),
+            }]},
             "properties": [{"name": "morlent:debian-source",
                             "value": "%s (= %s)" % (row["source"], row["sourceVersion"])}],
             "libraries": [],
         })
+        if name in CPES:
+            vendor, product = CPES[name]
+            piece["cpe"] = "cpe:2.3:a:%s:%s:%s:*:*:*:*:*:*:*" % (
+                vendor, product, upstream_version(row["version"]))
+        carried = re.fullmatch(r"(.*)cross\d+", row["version"])
+        if carried and name in UPSTREAM_SOURCES:
+            piece["pedigree"]["ancestors"].append({
+                "type": "library",
+                "supplier": DEBIAN,
+                "name": UPSTREAM_SOURCES[name],
+                "version": carried.group(1),
+                "purl": purl("deb", "debian", UPSTREAM_SOURCES[name], carried.group(1),
+                             {"arch": "source", "distro": "debian-12"}),
+            })
         piece["libraries"].append(row["library"])
     for piece in pieces.values():
         piece["properties"].append({"name": "morlent:static-libraries",
@@ -76,9 +163,9 @@ def library_components(target, rows):
 
 
 def main():
-    out, version, build_id, dist = sys.argv[1:5]
+    out, version, build_id, url, dist = sys.argv[1:6]
     linked = {}
-    for argument in sys.argv[5:]:
+    for argument in sys.argv[6:]:
         target, path = argument.split("=", 1)
         with open(path) as f:
             linked[target] = json.load(f)
@@ -87,25 +174,36 @@ def main():
     morlent = {
         "type": "application",
         "bom-ref": "morlent",
+        "supplier": DEVELOPERS,
+        "authors": [DEVELOPERS],
         "name": "morlent",
         "version": version,
         "description": "Finds which index file of a table was built under a label for a "
                        "sort order",
         "licenses": [{"license": {"id": "MIT"}}],
-        "purl": "pkg:generic/morlent@%s" % version,
+        "purl": purl("generic", "", "morlent", version, {}),
     }
+    # The commit the release was built from; a tree without history gives a
+    # hash of its files instead, which is no commit.
+    commit = re.fullmatch(r"[0-9a-f]{40}", build_id) is not None
     artifacts, dependencies = [], []
     for name in sorted(os.listdir(dist)):
         target = next((t for pattern, t in TARGETS if re.search(pattern, name)), None)
         if target is None:
             continue
         ref = "artifact/" + name
-        built_in = dict(morlent, **{"bom-ref": "%s/morlent" % ref})
+        machine, system = MACHINES[target]
+        built_in = dict(morlent, **{
+            "bom-ref": "%s/morlent" % ref,
+            "purl": purl("generic", "", "morlent", version, {"arch": machine, "os": system}),
+            "hashes": [{"alg": "SHA-256", "content": program_in(os.path.join(dist, name))}],
+        })
         libraries = [dict(c, **{"bom-ref": "%s/%s" % (ref, c["name"])})
                      for c in library_components(target, linked[target])]
         artifacts.append({
             "type": "file",
             "bom-ref": ref,
+            "supplier": DEVELOPERS,
             "name": name,
             "version": version,
             "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(dist, name))}],
@@ -116,19 +214,39 @@ def main():
         dependencies.append({"ref": built_in["bom-ref"],
                              "dependsOn": [c["bom-ref"] for c in libraries]})
         dependencies += [{"ref": c["bom-ref"]} for c in libraries]
+    release = dict(morlent, **{"bom-ref": "release"})
+    if commit:
+        release["externalReferences"] = [{
+            "type": "vcs", "url": url, "comment": "the commit the release was built from",
+            "hashes": [{"alg": "SHA-1", "content": build_id}]}]
+    else:
+        release["properties"] = [{"name": "morlent:tree-hash", "value": build_id}]
+    dependencies.insert(0, {"ref": "release", "dependsOn": [a["bom-ref"] for a in artifacts]})
     document = {
         "bomFormat": "CycloneDX",
         "specVersion": "1.6",
-        "serialNumber": "urn:uuid:%s" % uuid.uuid5(uuid.NAMESPACE_URL,
-                                                   "morlent:sbom:%s:%s" % (version, build_id)),
         "version": 1,
         "metadata": {
             "timestamp": when.strftime("%Y-%m-%dT%H:%M:%SZ"),
-            "component": dict(morlent, **{"bom-ref": "release"}),
+            "tools": {"components": [{
+                "type": "application", "supplier": DEVELOPERS, "authors": [DEVELOPERS],
+                "name": "morlent-sbom", "version": version,
+                "description": "packaging/sbom.py of the release's own tree"}]},
+            "authors": [DEVELOPERS],
+            "manufacturer": DEVELOPERS,
+            "supplier": DEVELOPERS,
+            "component": release,
         },
         "components": artifacts,
         "dependencies": dependencies,
     }
+    # The serial number is drawn from all the rest, so that it changes with
+    # any byte of it.
+    content = json.dumps(document, sort_keys=True, ensure_ascii=False).encode()
+    serial = uuid.uuid5(uuid.NAMESPACE_URL,
+                        "morlent:sbom:" + hashlib.sha256(content).hexdigest())
+    document = {"bomFormat": document.pop("bomFormat"), "specVersion": document.pop("specVersion"),
+                "serialNumber": "urn:uuid:%s" % serial, **document}
     with open(out, "w") as f:
         json.dump(document, f, indent=2, sort_keys=False, ensure_ascii=False)
         f.write("\n")

@@ -1,11 +1,70 @@
 // Validates CycloneDX JSON documents, strictly, against the CycloneDX
 // schema of the version each document names, with the CycloneDX project's
-// own library:
+// own library; and what a scanner relies on beyond the schema: every
+// package URL in its canonical form (parsed and written again by the
+// package-url project's parser), every licence expression a valid SPDX
+// one (by the SPDX parser), and every bom-ref reachable from the document's
+// own component through the dependencies:
 //   node validate_sbom.js FILE...
 // Exits 1, naming what is wrong, when one is not valid.
 'use strict'
 const fs = require('fs')
 const { Validation } = require('@cyclonedx/cyclonedx-library')
+const { PackageURL } = require('packageurl-js')
+const parseSpdx = require('spdx-expression-parse')
+
+// Every component of the document, nested and pedigree ones among them.
+function * componentsOf (list) {
+  for (const component of list || []) {
+    yield component
+    yield * componentsOf(component.components)
+    yield * componentsOf((component.pedigree || {}).ancestors)
+  }
+}
+
+// What is wrong beyond the schema, one line each.
+function beyondSchema (document) {
+  const wrong = []
+  const all = [document.metadata.component, ...componentsOf(document.components)]
+  for (const component of all) {
+    if (component.purl) {
+      let canonical
+      try {
+        canonical = PackageURL.fromString(component.purl).toString()
+      } catch (error) {
+        canonical = error.message
+      }
+      if (canonical !== component.purl) {
+        wrong.push(`${component.purl}: not canonical (${canonical})`)
+      }
+    }
+    for (const licence of component.licenses || []) {
+      if (licence.expression) {
+        try {
+          parseSpdx(licence.expression)
+        } catch (error) {
+          wrong.push(`${licence.expression}: no SPDX expression (${error.message})`)
+        }
+      }
+    }
+  }
+  const edges = new Map((document.dependencies || []).map(d => [d.ref, d.dependsOn || []]))
+  const reached = new Set()
+  const stack = [document.metadata.component['bom-ref']]
+  while (stack.length > 0) {
+    const ref = stack.pop()
+    if (!reached.has(ref)) {
+      reached.add(ref)
+      stack.push(...(edges.get(ref) || []))
+    }
+  }
+  for (const component of all) {
+    if (component['bom-ref'] && !reached.has(component['bom-ref'])) {
+      wrong.push(`${component['bom-ref']}: not reached from the document's component`)
+    }
+  }
+  return wrong
+}
 
 async function main (files) {
   let failed = false
@@ -17,6 +76,10 @@ async function main (files) {
       errors = await new Validation.JsonStrictValidator(version).validate(text)
     } catch (error) {
       errors = `no schema of CycloneDX ${version}: ${error.message}`
+    }
+    if (errors === null) {
+      const wrong = beyondSchema(JSON.parse(text))
+      errors = wrong.length > 0 ? wrong.join('\n') : null
     }
     if (errors !== null) {
       console.error(`${file}: not valid CycloneDX ${version}:`)
