@@ -70,6 +70,25 @@ TEST(CallerLayer, AnInterruptedCallIsMadeAgainWithinBounds) {
   }
 }
 
+// A close a signal interrupted has closed all the same: it is neither
+// made again nor a failure.
+TEST(CallerLayer, AnInterruptedCloseHasClosed) {
+  std::optional<int> interrupted = testing::kHostCodes.interrupted;
+  if (!interrupted) {
+    GTEST_SKIP() << "no call of this system is interrupted by a signal";
+  }
+  testing::FakeSystem fake;
+  fake.AddFile("d/", "T.XG0", "bytes");
+  ListedFile listed{.listing = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::Unknown};
+  SystemHandle handle = kNoHandle;
+  bool regular = false;
+  ASSERT_EQ(os::OpenListedFile(listed, handle, regular), 0);
+  fake.Fail(Call::CloseHandle, 1, *interrupted);
+  EXPECT_EQ(os::CloseHandle(handle, Direction::Reading), 0);
+  EXPECT_EQ(fake.Calls(Call::CloseHandle), 1);
+  EXPECT_EQ(fake.OpenHandles(), 0U);
+}
+
 // The result file's open can wait for ever (a FIFO without a reader): a
 // keyboard interrupt that came in before it ends the run without it.
 TEST(CallerLayer, AnInterruptBeforeTheResultsOpenEndsTheRunFirst) {
