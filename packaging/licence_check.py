@@ -13,7 +13,6 @@ import gzip
 import os
 import subprocess
 import sys
-import tarfile
 import tempfile
 import zipfile
 
@@ -48,8 +47,7 @@ def licence_files(root):
 
 def unpacked(path, into):
     if path.endswith(".tar.gz"):
-        with tarfile.open(path) as archive:
-            archive.extractall(into, filter="data")
+        subprocess.run(["tar", "-C", into, "-xzf", path], check=True)
     elif path.endswith(".zip"):
         with zipfile.ZipFile(path) as archive:
             archive.extractall(into)
