@@ -14,7 +14,8 @@ import os
 import subprocess
 import sys
 import tempfile
-import zipfile
+
+from sbom import unpack  # the bill of materials unpacks the artifacts alike
 
 # What shows that a text is there in full, not pointed to.
 TEXTS = {
@@ -45,21 +46,6 @@ def licence_files(root):
     return text
 
 
-def unpacked(path, into):
-    if path.endswith(".tar.gz"):
-        subprocess.run(["tar", "-C", into, "-xzf", path], check=True)
-    elif path.endswith(".zip"):
-        with zipfile.ZipFile(path) as archive:
-            archive.extractall(into)
-    elif path.endswith(".deb"):
-        subprocess.run(["dpkg-deb", "-x", path, into], check=True)
-    elif path.endswith(".rpm"):
-        cpio = subprocess.run(["rpm2cpio", path], check=True, stdout=subprocess.PIPE).stdout
-        subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=into, check=True)
-    elif path.endswith(".msi"):
-        subprocess.run(["msiextract", "-C", into, path], check=True, stdout=subprocess.DEVNULL)
-
-
 def main():
     dist = sys.argv[1]
     missing = []
@@ -68,7 +54,7 @@ def main():
             continue
         windows = name.endswith((".zip", ".msi"))
         with tempfile.TemporaryDirectory() as into:
-            unpacked(os.path.join(dist, name), into)
+            unpack(os.path.join(dist, name), into)
             text = licence_files(into)
         found = [licence for licence, marks in TEXTS.items() if all(m in text for m in marks)]
         print("%s: %s" % (name, ", ".join(found)))

@@ -88,22 +88,27 @@ def upstream_version(debian_version):
     return debian_version.split("-")[0]
 
 
+def unpack(artifact, into):
+    """Unpacks a release artifact (.deb, .rpm, .msi, .zip, .tar.gz) into the
+    folder into."""
+    if artifact.endswith(".deb"):
+        subprocess.run(["dpkg-deb", "-x", artifact, into], check=True)
+    elif artifact.endswith(".rpm"):
+        cpio = subprocess.run(["rpm2cpio", artifact], check=True, stdout=subprocess.PIPE).stdout
+        subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=into, check=True)
+    elif artifact.endswith(".msi"):
+        subprocess.run(["msiextract", "-C", into, artifact], check=True,
+                       stdout=subprocess.DEVNULL)
+    elif artifact.endswith(".zip"):
+        subprocess.run(["python3", "-m", "zipfile", "-e", artifact, into], check=True)
+    else:
+        subprocess.run(["tar", "-C", into, "-xzf", artifact], check=True)
+
+
 def program_in(artifact):
     """The SHA-256 of the program inside an artifact."""
     with tempfile.TemporaryDirectory() as into:
-        if artifact.endswith(".deb"):
-            subprocess.run(["dpkg-deb", "-x", artifact, into], check=True)
-        elif artifact.endswith(".rpm"):
-            cpio = subprocess.run(["rpm2cpio", artifact], check=True,
-                                  stdout=subprocess.PIPE).stdout
-            subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=into, check=True)
-        elif artifact.endswith(".msi"):
-            subprocess.run(["msiextract", "-C", into, artifact], check=True,
-                           stdout=subprocess.DEVNULL)
-        elif artifact.endswith(".zip"):
-            subprocess.run(["python3", "-m", "zipfile", "-e", artifact, into], check=True)
-        else:
-            subprocess.run(["tar", "-C", into, "-xzf", artifact], check=True)
+        unpack(artifact, into)
         # The lintian override of a .deb bears the program's name too.
         found = [os.path.join(folder, name) for folder, _, names in os.walk(into)
                  for name in names if name in ("morlent", "morlent.exe")
