@@ -7,12 +7,19 @@ exact source of each library is, with a written offer of it from CONTACT.
 
   notices.py NOTICES BUILT_USING LINKED COMPILER CONTACT LIBRARY...
 
+COMPILER is the compiler's command with the flags that choose its
+libraries (one argument, split as a shell would). A library is held by an
+installed Debian package, or by one unpacked beside its files, whose
+folder's .packages/ keeps each package's control fields and file list
+(scripts/deps arm64 unpacks Debian's arm64 C library so).
+
 LINKED is JSON: per library its file name and the package that holds it
 (name, version, architecture, source and source version). The same
 packages at the same versions give the same bytes."""
 
 import json
 import os
+import shlex
 import subprocess
 import sys
 import textwrap
@@ -34,7 +41,7 @@ them. Their licences follow, as each Debian package states them.
 # The GNU licences of the linked libraries, by the source package that has
 # them: Debian's copyright files point to /usr/share/common-licenses, which
 # only Debian systems have, so the texts travel in the notice.
-GNU_TEXTS = {"glibc": "LGPL-2.1", "cross-toolchain-base": "LGPL-2.1", "gcc-12": "GPL-3",
+GNU_TEXTS = {"glibc": "LGPL-2.1", "gcc-12": "GPL-3",
              "gcc-12-cross": "GPL-3", "gcc-mingw-w64": "GPL-3"}
 
 SOURCES = """Where the source of each library is
@@ -55,35 +62,75 @@ OFFER = ("Written offer: for at least three years from the day this release was 
          "of making the copy.")
 
 
-def query(field, package):
-    return subprocess.run(["dpkg-query", "-W", "-f=${%s}" % field, package], check=True,
-                          stdout=subprocess.PIPE, text=True).stdout
+def installed(package):
+    """What dpkg says of an installed package."""
+    def query(field):
+        return subprocess.run(["dpkg-query", "-W", "-f=${%s}" % field, package], check=True,
+                              stdout=subprocess.PIPE, text=True).stdout
+    return {"package": package, "version": query("Version"),
+            "architecture": query("Architecture"), "source": query("source:Package"),
+            "sourceVersion": query("source:Version"),
+            "copyright": os.path.realpath("/usr/share/doc/%s/copyright" % package)}
+
+
+def unpacked(path):
+    """The package unpacked into a folder above path that holds path, or None."""
+    root = os.path.dirname(path)
+    while not os.path.isdir(os.path.join(root, ".packages")):
+        if root == os.path.dirname(root):
+            return None
+        root = os.path.dirname(root)
+    packages = os.path.join(root, ".packages")
+    inside = "/" + os.path.relpath(path, root)
+    for entry in sorted(os.listdir(packages)):
+        if not entry.endswith(".list"):
+            continue
+        with open(os.path.join(packages, entry)) as f:
+            if inside not in f.read().splitlines():
+                continue
+        with open(os.path.join(packages, entry[:-len(".list")] + ".control")) as f:
+            fields = dict(line.split(": ", 1) for line in f.read().splitlines()
+                          if ": " in line and not line.startswith(" "))
+        # "Source: NAME" or "Source: NAME (VERSION)" when the two differ.
+        source = fields.get("Source", fields["Package"]).split(" ")
+        return {"package": fields["Package"], "version": fields["Version"],
+                "architecture": fields["Architecture"], "source": source[0],
+                "sourceVersion": source[1].strip("()") if len(source) > 1 else fields["Version"],
+                "copyright": os.path.realpath(
+                    os.path.join(root, "usr/share/doc", fields["Package"], "copyright"))}
+    return None
+
+
+def owner(compiler, library):
+    """The package that holds the library the compiler links."""
+    path = subprocess.run(compiler + ["-print-file-name=" + library], check=True,
+                          stdout=subprocess.PIPE, text=True).stdout.strip()
+    for candidate in (path, os.path.realpath(path)):
+        found = unpacked(candidate)
+        if found:
+            return found
+        found = subprocess.run(["dpkg", "-S", candidate], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        if found.returncode == 0:
+            return installed(found.stdout.split(":")[0])
+    raise SystemExit("notices.py: no Debian package holds %s (%s)" % (library, path))
 
 
 def main():
     notices, built_using, linked, compiler, contact = sys.argv[1:6]
     libraries = sys.argv[6:]
+    compiler = shlex.split(compiler)
     packages, held_by = [], []
     for library in libraries:
-        path = subprocess.run([compiler, "-print-file-name=" + library], check=True,
-                              stdout=subprocess.PIPE, text=True).stdout.strip()
-        owner = None
-        for candidate in (path, os.path.realpath(path)):
-            found = subprocess.run(["dpkg", "-S", candidate], stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, text=True)
-            if found.returncode == 0:
-                owner = found.stdout.split(":")[0]
-                break
-        if owner is None:
-            raise SystemExit("notices.py: no Debian package holds %s (%s)" % (library, path))
-        held_by.append((library, owner))
-        if owner not in packages:
-            packages.append(owner)
+        package = owner(compiler, library)
+        held_by.append((library, package))
+        if package not in packages:
+            packages.append(package)
     parts, seen, sources = [HEAD], {}, []
     for package in packages:
-        copyright_file = os.path.realpath("/usr/share/doc/%s/copyright" % package)
-        seen.setdefault(copyright_file, []).append("%s %s" % (package, query("Version", package)))
-        source = "%s (= %s)" % (query("source:Package", package), query("source:Version", package))
+        seen.setdefault(package["copyright"], []).append(
+            "%s %s" % (package["package"], package["version"]))
+        source = "%s (= %s)" % (package["source"], package["sourceVersion"])
         if source not in sources:
             sources.append(source)
     rule = "=" * 76
@@ -105,10 +152,8 @@ def main():
         f.write("\n".join(parts))
     with open(built_using, "w") as f:
         f.write(", ".join(sources) + "\n")
-    rows = [{"library": library, "package": package, "version": query("Version", package),
-             "architecture": query("Architecture", package),
-             "source": query("source:Package", package),
-             "sourceVersion": query("source:Version", package)} for library, package in held_by]
+    rows = [dict({k: v for k, v in package.items() if k != "copyright"}, library=library)
+            for library, package in held_by]
     with open(linked, "w") as f:
         json.dump(rows, f, indent=1, sort_keys=True)
         f.write("\n")

@@ -29,7 +29,7 @@ string(REGEX REPLACE "\n" "\n " MORLENT_LICENSE "${MORLENT_LICENSE}")
 # The notice of the libraries linked in statically, with their licences,
 # the Built-Using field of the Debian package and the list the bill of
 # materials names: from the Debian packages that hold the static libraries
-# this compiler links.
+# this compiler links, with the flags that choose them.
 if(WIN32)
   set(MORLENT_LINKED_LIBRARIES libstdc++.a libgcc.a libgcc_eh.a libssp.a libmingw32.a
     libmingwex.a libwinpthread.a libmsvcrt.a)
@@ -40,7 +40,8 @@ set(MORLENT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/notices.py
   ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using
-  ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json ${CMAKE_CXX_COMPILER} "${MORLENT_CONTACT}"
+  ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json
+  "${CMAKE_CXX_COMPILER} ${CMAKE_EXE_LINKER_FLAGS}" "${MORLENT_CONTACT}"
   ${MORLENT_LINKED_LIBRARIES} RESULT_VARIABLE MORLENT_NOTICES_FAILED)
 if(MORLENT_NOTICES_FAILED)
   message(WARNING "no notice of the linked libraries: they are not Debian's here")

@@ -14,12 +14,7 @@ URLs with the architecture, a CPE and the Debian source of each upstream
 piece, the hash of the program inside each artifact, the build's commit,
 and every component reachable from the release in the dependencies. The
 serial number is drawn from the rest of the document: the same release
-gives the same bytes, and two documents that differ never share one.
-
-Where an artifact links a glibc older than Debian's current one (the arm64
-cross package lags), packaging/glibc-vex.json says for each flaw fixed
-since whether it affects the program and why: its statements become the
-document's vulnerabilities, each naming the glibc it concerns."""
+gives the same bytes, and two documents that differ never share one."""
 
 import datetime
 import hashlib
@@ -55,9 +50,9 @@ PIECES = {
     "libwinpthread.a": ("winpthreads", "MIT AND BSD-3-Clause"),
 }
 # The upstream project each piece comes from, as the NVD names it, and
-# the Debian source package of that project: a cross build's own source
-# (cross-toolchain-base, gcc-12-cross) carries it at the version its
-# package's version names without the "crossN".
+# the Debian source package of that project: the cross compiler's own
+# source (gcc-12-cross) carries it at the version its package's version
+# names without the "crossN".
 CPES = {"glibc": ("gnu", "glibc"), "libstdc++": ("gnu", "gcc"), "libgcc": ("gnu", "gcc"),
         "libssp": ("gnu", "gcc")}
 UPSTREAM_SOURCES = {"glibc": "glibc", "libstdc++": "gcc-12", "libgcc": "gcc-12"}
@@ -224,19 +219,6 @@ def main():
         dependencies.append({"ref": built_in["bom-ref"],
                              "dependsOn": [c["bom-ref"] for c in libraries]})
         dependencies += [{"ref": c["bom-ref"]} for c in libraries]
-    # What the flaws fixed after the glibc an artifact links mean for it.
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "glibc-vex.json")) as f:
-        vex = json.load(f)
-    lagging = [piece["bom-ref"] for artifact in artifacts for piece in artifact["components"]
-               if piece["name"] == "glibc" and
-               re.sub(r"cross\d+$", "", piece["version"]) == vex["debianVersion"]]
-    vulnerabilities = [{
-        "id": statement["id"],
-        "source": {"name": "NVD", "url": "https://nvd.nist.gov/vuln/detail/" + statement["id"]},
-        "analysis": {"state": "not_affected", "justification": statement["justification"],
-                     "detail": statement["detail"]},
-        "affects": [{"ref": ref} for ref in lagging],
-    } for statement in vex["statements"]] if lagging else []
     release = dict(morlent, **{"bom-ref": "release"})
     if commit:
         release["externalReferences"] = [{
@@ -263,8 +245,6 @@ def main():
         "components": artifacts,
         "dependencies": dependencies,
     }
-    if vulnerabilities:
-        document["vulnerabilities"] = vulnerabilities
     # The serial number is drawn from all the rest, so that it changes with
     # any byte of it.
     content = json.dumps(document, sort_keys=True, ensure_ascii=False).encode()
