@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -50,9 +51,10 @@ constexpr std::string_view kBeforePages =
     "--explain     also tell, on standard error, what became of each file listed\n"
     "--codepage=N  compare in code page N, the one the table was written in:\n";
 
+// What is compared when no page is named, wrapped as the pages are.
+constexpr std::string_view kDefaultPage = "Without the option: " MORLENT_DEFAULT_CODE_PAGE ".";
+
 constexpr std::string_view kAfterPages =
-    "              Without the option: " MORLENT_DEFAULT_CODE_PAGE
-    ".\n"
     "\n"
     "Exit status: 0 when the line was written, matched or not; 255 on Ctrl-C;\n"
     "125 for a command line that names no lookup (too few items, a label's\n"
@@ -65,9 +67,45 @@ constexpr std::string_view kAfterPages =
     "cannot be read), after a report such as \"Runtime error 003 at\n"
     "0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
+// Words wrapped under the option's text.
+std::string Wrapped(const std::vector<std::string>& words) {
+  std::string lines;
+  std::size_t column = 0;
+  for (const std::string& word : words) {
+    if (column > 0 && column + 1 + word.size() > kLineWidth) {
+      lines += "\n";
+      column = 0;
+    }
+    if (column == 0) {
+      lines.append(kPagesIndent, ' ');
+      column = kPagesIndent;
+    } else {
+      lines += ' ';
+      ++column;
+    }
+    lines += word;
+    column += word.size();
+  }
+  return lines + "\n";
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    if (end > at) {
+      words.emplace_back(text.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  return words;
+}
+
 // The pages the program carries, DOS's OEM pages (all below 874) and then
-// Windows' ones, a run of three or more numbers written as "a to b",
-// wrapped under the option's text.
+// Windows' ones, a run of three or more numbers written as "a to b".
 std::string PageLines() {
   std::vector<std::string> words{"DOS"};
   std::span<const CodePageTable> pages = KnownCodePages();
@@ -94,31 +132,14 @@ std::string PageLines() {
   for (const char* word : {"A", "letter", "N", "lacks", "matches", "nothing."}) {
     words.emplace_back(word);
   }
-  std::string lines;
-  std::size_t column = 0;
-  for (const std::string& word : words) {
-    if (column > 0 && column + 1 + word.size() > kLineWidth) {
-      lines += "\n";
-      column = 0;
-    }
-    if (column == 0) {
-      lines.append(kPagesIndent, ' ');
-      column = kPagesIndent;
-    } else {
-      lines += ' ';
-      ++column;
-    }
-    lines += word;
-    column += word.size();
-  }
-  return lines + "\n";
+  return Wrapped(words);
 }
 
 }  // namespace
 
 const std::string& HelpText() {
-  static const std::string text =
-      std::string(kBeforePages) + PageLines() + std::string(kAfterPages);
+  static const std::string text = std::string(kBeforePages) + PageLines() +
+                                  Wrapped(Words(kDefaultPage)) + std::string(kAfterPages);
   return text;
 }
 
