@@ -1,7 +1,8 @@
 """The statuses and report places the manual page (as Linux and as Windows
-read it) and the README tell a batch job about are every one the program
-can give, and no other: the codes of platform/error_codes.h and the exit
-statuses of its own, and the places of platform/, front/ and index/."""
+read it) tells a batch job about are every one the program can give, and
+no other: the codes of platform/error_codes.h and the exit statuses of its
+own, and the places of platform/, front/ and index/; the README's brief
+table names only statuses the manual has."""
 
 import os
 import re
@@ -70,8 +71,13 @@ class ManualTellsEveryStatus(unittest.TestCase):
             self.assertEqual(sorted(places), sorted(program_places()), name)
 
     def test_readme(self):
+        # The README names the statuses a newcomer meets; the manual has
+        # them all, and the README none it lacks.
         rows = re.findall(r"^\| ([\d, ]+) \|", source("README.md"), re.M)
-        self.assertEqual(sorted(set().union(*map(numbers, rows))), sorted(program_statuses()))
+        brief = set().union(*map(numbers, rows))
+        statuses, _ = manual_tables(source("docs", "morlent.1").split("\n"))
+        self.assertTrue(brief, "no status table in the README")
+        self.assertLessEqual(brief, statuses)
 
 
 if __name__ == "__main__":

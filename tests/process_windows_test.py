@@ -189,7 +189,7 @@ class WindowsOnly(ProcessTest):
         imports = subprocess.run([objdump, "-p", MORLENT], check=True, stdout=subprocess.PIPE,
                                  text=True).stdout
         readme = open(os.path.join(os.path.dirname(__file__), "..", "README.md")).read()
-        sentence = re.search(r"needs no DLL beside it \(only Windows' own (.*?)\)", readme, re.S)
+        sentence = re.search(r"needs no DLL beside it\s+\(only Windows' own (.*?)\)", readme, re.S)
         self.assertEqual(sorted(n.lower() for n in re.findall(r"DLL Name: (\S+)\.dll", imports,
                                                               re.I)),
                          sorted(re.findall(r"`(\w+)`", sentence.group(1))))
