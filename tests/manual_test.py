@@ -16,6 +16,9 @@ from windows_manual import windows_page  # noqa: E402
 # Codes of the table that never end a run: the end of a listing, a short
 # read of a candidate (judged too short).
 NO_STATUS = {"kNoMoreFiles"}
+# Codes only Windows gives, which the Linux page leaves out: no POSIX error
+# maps to them, and no name there holds a stream.
+WINDOWS_ONLY = {"kSharingViolation": 32, "kLockViolation": 33, "kInvalidName": 123}
 
 
 def source(*path):
@@ -65,10 +68,17 @@ def manual_tables(lines):
 class ManualTellsEveryStatus(unittest.TestCase):
     def test_manual_pages(self):
         page = source("docs", "morlent.1").split("\n")
-        for name, lines in (("Linux", page), ("Windows", windows_page(page))):
+        windows_only = set(WINDOWS_ONLY.values())
+        for name, lines, want in (("Linux", page, program_statuses() - windows_only),
+                                  ("Windows", windows_page(page), program_statuses())):
             statuses, places = manual_tables(lines)
-            self.assertEqual(sorted(statuses), sorted(program_statuses()), name)
+            self.assertEqual(sorted(statuses), sorted(want), name)
             self.assertEqual(sorted(places), sorted(program_places()), name)
+
+    def test_windows_only_codes_are_windows_ones(self):
+        posix = source("platform", "system_posix.cc")
+        for code in WINDOWS_ONLY:
+            self.assertNotIn(code, posix)
 
     def test_readme(self):
         # The README names the statuses a newcomer meets; the manual has
