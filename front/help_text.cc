@@ -1,5 +1,6 @@
 #include "front/help_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -67,45 +68,9 @@ constexpr std::string_view kAfterPages =
     "cannot be read), after a report such as \"Runtime error 003 at\n"
     "0002:0002.\" (see " MORLENT_MANUAL ").\n";
 
-// Words wrapped under the option's text.
-std::string Wrapped(const std::vector<std::string>& words) {
-  std::string lines;
-  std::size_t column = 0;
-  for (const std::string& word : words) {
-    if (column > 0 && column + 1 + word.size() > kLineWidth) {
-      lines += "\n";
-      column = 0;
-    }
-    if (column == 0) {
-      lines.append(kPagesIndent, ' ');
-      column = kPagesIndent;
-    } else {
-      lines += ' ';
-      ++column;
-    }
-    lines += word;
-    column += word.size();
-  }
-  return lines + "\n";
-}
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    if (end > at) {
-      words.emplace_back(text.substr(at, end - at));
-    }
-    at = end + 1;
-  }
-  return words;
-}
-
 // The pages the program carries, DOS's OEM pages (all below 874) and then
-// Windows' ones, a run of three or more numbers written as "a to b".
+// Windows' ones, a run of three or more numbers written as "a to b",
+// wrapped under the option's text.
 std::string PageLines() {
   std::vector<std::string> words{"DOS"};
   std::span<const CodePageTable> pages = KnownCodePages();
@@ -129,17 +94,44 @@ std::string PageLines() {
     }
   }
   words.back() += ".";
-  for (const char* word : {"A", "letter", "N", "lacks", "matches", "nothing."}) {
-    words.emplace_back(word);
+  std::string text;
+  for (const std::string& word : words) {
+    text += word + " ";
   }
-  return Wrapped(words);
+  return WrappedUnderOption(text + "A letter N lacks matches nothing.");
 }
 
 }  // namespace
 
+std::string WrappedUnderOption(std::string_view text) {
+  std::string lines;
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    if (!word.empty()) {
+      if (column > 0 && column + 1 + word.size() > kLineWidth) {
+        lines += "\n";
+        column = 0;
+      }
+      if (column == 0) {
+        lines.append(kPagesIndent, ' ');
+        column = kPagesIndent;
+      } else {
+        lines += ' ';
+        ++column;
+      }
+      lines += word;
+      column += word.size();
+    }
+    at = end;
+  }
+  return lines + "\n";
+}
+
 const std::string& HelpText() {
   static const std::string text = std::string(kBeforePages) + PageLines() +
-                                  Wrapped(Words(kDefaultPage)) + std::string(kAfterPages);
+                                  WrappedUnderOption(kDefaultPage) + std::string(kAfterPages);
   return text;
 }
 

@@ -10,4 +10,9 @@ namespace morlent {
 const std::string& HelpText();
 std::string VersionText();
 
+// text's words, each blank a break, wrapped into lines of at most 79
+// columns indented as an option's text is (14 blanks); the last ends with
+// LF. A word longer than a line stands on a line of its own.
+std::string WrappedUnderOption(std::string_view text);
+
 }  // namespace morlent

@@ -26,5 +26,28 @@ TEST(HelpText, CodePagesListedAsUsersReadThem) {
   }
 }
 
+// The option texts are wrapped by words, each line within 79 columns
+// under the option; a run of blanks is one break.
+TEST(HelpText, OptionTextWrappedByWords) {
+  const std::string indent(14, ' ');
+  const std::string word(63, 'w');  // with the indent, 77 columns
+  const std::string longer(70, 'w');
+  struct Case {
+    std::string text;
+    std::string lines;
+  } cases[] = {
+      {"one two", indent + "one two\n"},
+      {"  one   two ", indent + "one two\n"},
+      {"", "\n"},
+      {word + " x", indent + word + " x\n"},                   // 79 columns: one line
+      {word + " xy", indent + word + "\n" + indent + "xy\n"},  // 80: two
+      {longer + "ww", indent + longer + "ww\n"},               // longer than a line: alone
+      {"a " + longer, indent + "a\n" + indent + longer + "\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrappedUnderOption(c.text), c.lines) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace morlent
