@@ -109,7 +109,8 @@ class DocumentedExamples(ProcessTest):
         """Runs the block's commands in order and checks each against the
         text; returns how many morlent commands it ran."""
         status, ran = None, 0
-        for typed, shown in sessions(block):
+        steps = sessions(block)
+        for at, (typed, shown) in enumerate(steps):
             where = "%r, after %r" % (typed, block[0])
             if typed.startswith("morlent "):
                 line = typed
@@ -124,14 +125,17 @@ class DocumentedExamples(ProcessTest):
                 printed = (result.stderr + result.stdout).decode("utf-8", "replace")
                 for doc, real in self.paths:
                     printed = printed.replace(real, doc)
-                lines = printed.replace("\r", "").split("\n")[:-1] if printed else []
+                lines = printed.replace("\r", "").split("\n")[:-1]
                 if shown is not None:
                     self.assertEqual(sorted(lines), sorted(shown), where)
-                reported = [re.match(r"Runtime error (\d{3}) at", s) for s in shown or []]
-                if not any(reported) and not self.status_follows(block, typed):
+                # The status a report shows, else the one an echo shows
+                # next, else 0.
+                reported = [m for m in (re.match(r"Runtime error (\d{3}) at", s)
+                                        for s in shown or []) if m]
+                if reported:
+                    self.assertEqual(status, int(reported[0].group(1)), where)
+                elif at + 1 == len(steps) or steps[at + 1][0] != STATUS:
                     self.assertEqual(status, 0, where)
-                elif any(reported):
-                    self.assertEqual(status, int(next(r for r in reported if r).group(1)), where)
             elif typed == STATUS:
                 self.assertEqual([str(status)], shown, where)
             elif typed.startswith(SHOW):
@@ -142,12 +146,6 @@ class DocumentedExamples(ProcessTest):
             else:
                 self.fail("no way to replay %s" % where)
         return ran
-
-    @staticmethod
-    def status_follows(block, typed):
-        steps = [t for t, _ in sessions(block)]
-        at = steps.index(typed)
-        return at + 1 < len(steps) and steps[at + 1] == STATUS
 
     def replay_all(self, blocks):
         ran = 0
