@@ -249,16 +249,25 @@ class Guard(ProcessTest):
                                  (123, b"Runtime error 123 at 0002:0002.\r\n"))
                 self.assertTableUntouched(result_file)
 
-    def test_a_long_link_is_followed_whole(self):
-        # A link's text longer than the first read of it is read whole.
+    def test_a_link_is_followed_whole_at_any_length(self):
+        # A link's text is read whole, from one byte to longer than the
+        # first read of it (256 bytes), by its edge on either side.
         self.only_on_linux("Wine's links are not the guard's")
         os.mkdir(self.path("out", "deep"))
-        text = "deep" + "/." * 300 + "/r.txt"
-        os.symlink(text, self.path("out", "r"))
-        result = run(["CUST", "ascii", "By City", "out/r"], cwd=self.tmp)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        with open(self.path("out", "deep", "r.txt"), "rb") as f:
-            self.assertEqual(f.read(), b".XG1\r\n")
+        for length in (1, 255, 256, 257, 610):
+            # "deep/./././r", the "/." steps and the name's letters filling
+            # the text to its length.
+            steps = (length - 6) // 2
+            text = "a" if length == 1 else \
+                "deep" + "/." * steps + "/" + "r" * (length - 5 - 2 * steps)
+            with self.subTest(length=length):
+                self.assertEqual(len(text), length)
+                os.symlink(text, self.path("out", "link"))
+                result = run(["CUST", "ascii", "By City", "out/link"], cwd=self.tmp)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(self.path("out"), text), "rb") as f:
+                    self.assertEqual(f.read(), b".XG1\r\n")
+                os.remove(self.path("out", "link"))
 
     def test_a_device_is_a_result_file(self):
         # A device is opened as it is, in no folder: its line is taken and
