@@ -5,9 +5,9 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-# The C library is Debian's own arm64 one, at the version the amd64 build
-# links, unpacked by scripts/deps arm64; the cross compiler's copy lags
-# behind Debian's security updates. Its headers replace the cross ones
+# The C library is Debian's own arm64 one, at the archive's candidate (the
+# version a release brings the amd64 build to), unpacked by scripts/deps
+# arm64; the cross compiler's copy lags behind Debian's security updates. Its headers replace the cross ones
 # (which come before any sysroot's in the compiler's search), after the
 # compiler's C++ and built-in headers as they would stand; its crt files
 # and libraries come before the cross ones. Only its static libraries are
