@@ -78,15 +78,22 @@ bool NamesATableFileThere(SystemHandle folder, std::string_view name, TableFiles
 }
 
 // Whether the open file may have a name other than the one it was opened
-// by: another link, or a mount of its own over the name. Only where the
-// system tells the mounts (Linux) can that be ruled out.
-bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file) {
-  if (file.links != 1 || !file.mount) {
+// by in the table's folder: another link, a mount of its own over the name
+// (only where the system tells the mounts, Linux, can that be ruled out),
+// or a folder that is the table's, where a system that folds case or drops
+// trailing dots leads other spellings to one file.
+bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file, TableFiles& table) {
+  if (file.links != 1) {
     return true;
   }
   OpenFileFacts there;
   StopIfFailed(os::DescribeOpenFile(folder, there));
-  return there.mount != file.mount;
+  if (file.mount && there.mount != file.mount) {
+    return true;
+  }
+  FileIdentity tableFolder;
+  StopIfFailed(table.FolderIdentity(tableFolder));
+  return SameFile(there.identity, tableFolder);
 }
 
 // The result file, opened and judged, for the line: a regular file is a
@@ -130,7 +137,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
       if (facts.size >= static_cast<long long>(kHeaderBlockSize)) {
         refusal = ResultRefusal::HeaderSized;
         tableFile = name;
-      } else if (MayHaveAnotherName(folder.handle, facts) &&
+      } else if (MayHaveAnotherName(folder.handle, facts, table) &&
                  table.Holds(facts, failure, tableFile)) {
         refusal = ResultRefusal::TableFile;
       }

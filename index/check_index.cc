@@ -33,13 +33,9 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict) {
 }
 
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                                  std::string_view indexLabel, LeadBytes leadBytes,
-                                  std::optional<long long>* size) {
+                                  std::string_view indexLabel, LeadBytes leadBytes) {
   std::array<unsigned char, kHeaderBlockSize> block{};
   HeaderBlockRead read = ReadHeaderBlock(listed, block);
-  if (size != nullptr) {
-    *size = read.size;
-  }
   IndexFileJudgement judgement;
   switch (read.outcome) {
     case BlockRead::NotRegularFile:

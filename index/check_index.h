@@ -1,7 +1,6 @@
 // The check of one candidate index file: read its header block, judge it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,8 @@ Verdict FailureVerdict(int failure, Verdict unknownVerdict);
 // it was built under indexLabel for sortOrder. A file that cannot be opened
 // or read, or is no regular file, is rejected quietly; only its open can
 // say that it has gone. A failing close is handed back (closeFailure), for
-// the caller to stop the run. size, when given, receives the size of the
-// regular file opened.
+// the caller to stop the run.
 IndexFileJudgement CheckIndexFile(const ListedFile& listed, std::string_view sortOrder,
-                                  std::string_view indexLabel, LeadBytes leadBytes = nullptr,
-                                  std::optional<long long>* size = nullptr);
+                                  std::string_view indexLabel, LeadBytes leadBytes = nullptr);
 
 }  // namespace morlent

@@ -48,12 +48,15 @@ int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
 }
 
 bool DirSearch::Take(const ListingEntry& entry) {
-  if (entry.hidden || !MatchesTableName(entry.name, tableName_)) {
+  // A folder that is never listed can hold no line: only a hidden file is
+  // given.
+  if ((entry.hidden && entry.kind == EntryKind::NotRegularFile) ||
+      !MatchesTableName(entry.name, tableName_)) {
     return false;
   }
   name_ = entry.name;
   kind_ = entry.kind;
-  size_ = entry.size;
+  hidden_ = entry.hidden;
   return true;
 }
 

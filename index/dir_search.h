@@ -2,10 +2,10 @@
 // find-first / find-next search lists them. What is never listed follows the
 // system: on POSIX names that begin with a dot (directories and devices are
 // listed, as no regular files); on Windows directories, hidden and system
-// files, as DOS's archive mask had it.
+// files, as DOS's archive mask had it. Such a file of the table is still
+// given, marked Hidden, so that the guard knows it; a folder never is.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +37,9 @@ class DirSearch {
 
   // The entry found last, to be opened where it was listed.
   ListedFile Listed() const;
-  // Its size as the listing gave it, where the system gives one.
-  std::optional<long long> ListedSize() const { return size_; }
+  // Whether the entry found last is one the search never lists: no
+  // candidate, and no file of the table that makes the table there.
+  bool Hidden() const { return hidden_; }
   // Another entry the search listed, by its name as listed; the folder
   // itself for an empty name.
   ListedFile ListedAs(std::string_view name) const;
@@ -65,7 +66,7 @@ class DirSearch {
   std::string tableName_;
   std::string name_;
   EntryKind kind_ = EntryKind::NotRegularFile;
-  std::optional<long long> size_;
+  bool hidden_ = false;
   bool began_ = false;
 };
 

@@ -52,20 +52,26 @@ SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::strin
   std::string unknownName;  // the first candidate that could not be judged
   IndexFileJudgement unknownJudgement;
   for (; result.status == 0; result.status = search.Next()) {
+    if (search.Hidden()) {
+      // Never a candidate, never told of: only the guard knows it.
+      if (IsTableFileExtension(SplitFileName(search.Name()).ext)) {
+        table.Note(search.Name(), false);
+      }
+      continue;
+    }
     SearchStep step{.name = search.Name()};
     // Only the extension is judged, and answered, in the header's character
     // set; one it cannot write is no index file's.
     std::string ext = ListedNameForHeader(SplitFileName(step.name).ext, names).value_or("");
     step.candidate = IsCandidateExtension(ext);
     IndexFileJudgement judgement{Verdict::NotRegularFile, {}, {}};
-    std::optional<long long> size;
     if (step.candidate && judge) {
-      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes, &size);
+      judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes);
       StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
       step.judgement = &judgement;
     }
     if (step.candidate || IsTableFileExtension(SplitFileName(step.name).ext)) {
-      table.Note(step.name, size ? size : search.ListedSize());
+      table.Note(step.name);
     }
     if (!step.candidate && (!trace || search.ResolveKind() != EntryKind::RegularFile)) {
       // Only a trace tells of other files, and only of regular ones.

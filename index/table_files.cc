@@ -1,6 +1,5 @@
 #include "index/table_files.h"
 
-#include "index/header_block.h"
 #include "index/table_name.h"
 #include "platform/calls.h"
 #include "platform/code_page.h"
@@ -36,22 +35,10 @@ bool IsTableFileExtension(std::string_view ext) {
   return at == ext.size();
 }
 
-namespace {
-
-constexpr auto kBlock = static_cast<long long>(kHeaderBlockSize);
-
-}  // namespace
-
-void TableFiles::Note(std::string_view name, std::optional<long long> size) {
-  // A file of a header block's size or more is kept by its name alone:
-  // there may be thousands of index files, and only a file as large can be
-  // one of them.
-  if (size && *size >= kBlock) {
-    large_.append(name);
-    large_.push_back('\0');
-    return;
-  }
-  files_.push_back({.name = std::string(name)});
+void TableFiles::Note(std::string_view name, bool listed) {
+  names_.append(name);
+  names_.push_back('\0');
+  anyListed_ = anyListed_ || listed;
 }
 
 int TableFiles::Identify(std::string_view name, std::optional<FileIdentity>& identity) {
@@ -82,7 +69,7 @@ int TableFiles::ReadOn() {
       listingFailure_ = status;
       return status;
     } else if (IsTableFileExtension(SplitFileName(search_.Name()).ext)) {
-      Note(search_.Name(), search_.ListedSize());
+      Note(search_.Name(), !search_.Hidden());
     }
   }
   return 0;
@@ -94,32 +81,19 @@ bool TableFiles::Holds(const OpenFileFacts& file, TableFilesFailure& failure, st
     failure = {.code = code, .listing = true};
     return false;
   }
-  for (Known& known : files_) {
-    if (!known.looked) {
-      known.looked = true;
-      if ((failure.code = Identify(known.name, known.identity)) != 0) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < names_.size(); ++i) {
+    std::size_t end = names_.find('\0', at);
+    std::string_view listed(names_.data() + at, end - at);
+    at = end + 1;
+    if (i == identities_.size()) {
+      std::optional<FileIdentity> identity;
+      if ((failure.code = Identify(listed, identity)) != 0) {
         return false;
       }
+      identities_.push_back(identity);
     }
-    if (known.identity && SameFile(*known.identity, file.identity)) {
-      name = known.name;
-      return true;
-    }
-  }
-  // An index file read whole, or listed as the size of one, is no file
-  // shorter than a header block: no look is needed for it.
-  if (file.size < kBlock) {
-    return false;
-  }
-  for (std::size_t at = 0; at < large_.size();) {
-    std::size_t end = large_.find('\0', at);
-    std::string_view listed(large_.data() + at, end - at);
-    at = end + 1;
-    std::optional<FileIdentity> identity;
-    if ((failure.code = Identify(listed, identity)) != 0) {
-      return false;
-    }
-    if (identity && SameFile(*identity, file.identity)) {
+    if (identities_[i] && SameFile(*identities_[i], file.identity)) {
       name = listed;
       return true;
     }

@@ -36,22 +36,23 @@ class TableFiles {
   // The search's listing, left where the search stopped.
   DirSearch& Search() { return search_; }
 
-  // A listed entry of the table whose name is a table file's; its size
-  // when the search opened it, or as the listing gave it.
-  void Note(std::string_view name, std::optional<long long> size);
+  // An entry of the table whose name is a table file's. listed is false
+  // for one the search never lists (on Windows a hidden or a system file):
+  // it is still the table's, and no line may land in it.
+  void Note(std::string_view name, bool listed = true);
   // The search listed the folder to its end.
   void ListedToEnd() { listedToEnd_ = true; }
   // The search's listing failed with code: the table's files stay unknown.
   void ListingFailed(int code) { listingFailure_ = code; }
-  // Whether the listing named any file of the table.
-  bool Any() const { return !files_.empty() || !large_.empty(); }
+  // Whether the search listed any file of the table.
+  bool Any() const { return anyListed_; }
 
-  // Whether the open file described by file is one of the table's files:
-  // the listing is read on to its end (names only: no index file after the
-  // match is read) and each name is looked at, relative to the folder
-  // listed, but for a file the search read, or the listing gave, as of a
-  // header block's size or more, which a shorter file is not. A name no longer there rules its
-  // file out. When it cannot be told, failure says why. name is the file's
+  // Whether the open file described by file is one of the table's files,
+  // by identity, whatever size each had when listed (an index file may
+  // shrink meanwhile): the listing is read on to its end (names only: no
+  // index file after the match is read) and each name is looked at once,
+  // relative to the folder listed. A name no longer there rules its file
+  // out. When it cannot be told, failure says why. name is the file's
   // name, as listed.
   bool Holds(const OpenFileFacts& file, TableFilesFailure& failure, std::string& name);
 
@@ -60,19 +61,19 @@ class TableFiles {
   int FolderIdentity(FileIdentity& identity);
 
  private:
-  struct Known {
-    std::string name;
-    std::optional<FileIdentity> identity{};  // none: not there any more
-    bool looked = false;
-  };
   // The identity of the listed name, none when it is gone; 0 or the code
   // of the look.
   int Identify(std::string_view name, std::optional<FileIdentity>& identity);
   int ReadOn();
 
   DirSearch search_;
-  std::vector<Known> files_;  // of a size not known, or under a header block's
-  std::string large_;         // the names of the others, each ended by a zero byte
+  // Every file of the table, each name ended by a zero byte: there may be
+  // thousands of index files, and most runs never look at one again.
+  std::string names_;
+  // The identities of the first names, in their order, as far as a
+  // judgement has looked; none: not there any more.
+  std::vector<std::optional<FileIdentity>> identities_;
+  bool anyListed_ = false;
   bool listedToEnd_ = false;
   int listingFailure_ = 0;
   std::optional<FileIdentity> folder_;

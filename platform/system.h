@@ -95,9 +95,6 @@ struct ListingEntry {
   bool hidden = false;  // never listed: a dot name on POSIX; on Windows a
                         // directory, a hidden or a system file, as DOS's
                         // archive mask had it
-  // The size the folder's entry records, where the listing gives it
-  // (Windows); it may lag behind a file being written.
-  std::optional<long long> size;
 };
 
 // A file as the search listed it, for opening it where it was listed.

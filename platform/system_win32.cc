@@ -41,10 +41,11 @@ constexpr DWORD kNeverListed =
 void TakeEntry(const WIN32_FIND_DATAW& found, ListingEntry& entry) {
   entry.text = Utf8FromWide(found.cFileName);
   entry.name = entry.text;
-  entry.kind = EntryKind::RegularFile;
+  // A folder is no file to write to; a hidden or system file is, though
+  // never listed.
+  entry.kind = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::NotRegularFile
+                                                                        : EntryKind::RegularFile;
   entry.hidden = (found.dwFileAttributes & kNeverListed) != 0;
-  entry.size = static_cast<long long>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
-                                      found.nFileSizeLow);
 }
 
 // The standard information needs no volume information, which costs far

@@ -52,8 +52,41 @@ std::string Canonical(const std::string& path) {
   return path;
 }
 
+// A name as a folder that folds names compares it.
+std::string Folded(std::string_view name) {
+  std::string folded;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (name.substr(at).starts_with("\u017F")) {  // the long s
+      folded += 'S';
+      at += 1;
+    } else {
+      folded += UpperCaseAscii(name[at]);
+    }
+  }
+  while (!folded.empty() && (folded.back() == '.' || folded.back() == ' ')) {
+    folded.pop_back();
+  }
+  return folded;
+}
+
+// The path of the entry a path finds: in a folder that folds names, the
+// entry whose name folds as its name does.
+std::string Found(const std::string& path) {
+  std::string canonical = Canonical(path);
+  std::size_t cut = canonical.rfind('/') + 1;
+  std::string dir = canonical.substr(0, cut);
+  if (current->foldingFolders.contains(dir) && !current->nodes.contains(canonical)) {
+    for (const FakeSystem::Entry& entry : current->folders[dir]) {
+      if (Folded(entry.name) == Folded(canonical.substr(cut))) {
+        return dir + entry.name;
+      }
+    }
+  }
+  return canonical;
+}
+
 FakeSystem::Node* NodeAt(const std::string& path) {
-  auto found = current->nodes.find(Canonical(path));
+  auto found = current->nodes.find(Found(path));
   return found == current->nodes.end() ? nullptr : found->second.get();
 }
 
@@ -80,7 +113,7 @@ FakeSystem::Node* NodeOf(SystemHandle handle) {
 }
 
 SystemHandle NewHandle(FakeSystem::Open opened) {
-  if (auto node = current->nodes.find(opened.path);
+  if (auto node = current->nodes.find(Found(opened.path));
       !opened.folder && node != current->nodes.end()) {
     opened.node = node->second;
   }
@@ -99,7 +132,7 @@ bool TakeEntry(SystemHandle listing, ListingEntry& entry) {
   entry.text = listed.name;
   entry.name = entry.text;
   entry.kind = listed.listed;
-  entry.hidden = false;
+  entry.hidden = listed.hidden;
   return true;
 }
 
@@ -557,6 +590,15 @@ void FakeSystem::AliasFolder(const std::string& alias, const std::string& dir) {
 }
 
 void FakeSystem::MountOver(const std::string& path) { nodes.at(path)->mount = 2; }
+
+void FakeSystem::Hide(const std::string& path) {
+  std::size_t cut = path.rfind('/') + 1;
+  for (Entry& entry : folders.at(path.substr(0, cut))) {
+    entry.hidden = entry.hidden || entry.name == path.substr(cut);
+  }
+}
+
+void FakeSystem::FoldNames(const std::string& dir) { foldingFolders.insert(dir); }
 
 void FakeSystem::InterruptDuring(Call call, const std::string& path) {
   interruptsDuring.insert({call, path});

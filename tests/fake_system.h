@@ -107,6 +107,13 @@ class FakeSystem {
   // The file at path is reached through a mount of its own (a file
   // bind-mounted over a name).
   void MountOver(const std::string& path);
+  // The entry at path is one a DOS search never lists (a hidden or a
+  // system file on Windows).
+  void Hide(const std::string& path);
+  // Folder dir finds a name by any spelling that folds to one of its
+  // entries' (ASCII letter case, a long s for an s, trailing dots and
+  // blanks dropped), as a case-folding file system or a share does.
+  void FoldNames(const std::string& dir);
   // A keyboard interrupt comes in while call is made on path (a folder
   // listed, a file opened, read or written), as the run waits there.
   void InterruptDuring(Call call, const std::string& path);
@@ -143,6 +150,7 @@ class FakeSystem {
   struct Entry {
     std::string name;
     EntryKind listed;
+    bool hidden = false;
   };
   struct Node {
     bool regular = true;
@@ -164,6 +172,7 @@ class FakeSystem {
   std::map<std::string, std::shared_ptr<Node>> nodes;  // by path; a hard link shares its node
   std::map<std::string, std::uint64_t> folderIds;
   std::map<std::string, std::string> aliases;  // of folders
+  std::set<std::string> foldingFolders;
   std::map<std::pair<Call, int>, std::function<void()>> actions;
   std::set<std::pair<Call, std::string>> interruptsDuring;
   std::map<SystemHandle, std::string> redirected;  // standard files onto a file

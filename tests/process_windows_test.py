@@ -53,6 +53,43 @@ class WindowsOnly(ProcessTest):
         self.assertEqual(self.line('morlent CUST ascii "By City" out.txt').returncode, 0)
         self.assertEqual(self.result_file(), b".XG1\r\n")
 
+    def test_hidden_and_system_files_of_the_table_are_never_written(self):
+        # Never listed, never judged, but the table's all the same: by a
+        # hard link, by a short name, by cmd's ">>", each is refused.
+        files = {"CUSTOMERS.XG1": self.MATCH, "CUSTOMERS.YG1": b"hidden companion",
+                 "CUSTOMERS.db": b"system rows", "CUSTOMERS.XG2": b"hidden index"}
+        for name, data in files.items():
+            write(os.path.join(self.tmp, name), data)
+        self.attrib("h", "CUSTOMERS.YG1")
+        self.attrib("s", "CUSTOMERS.db")
+        self.attrib("h", "CUSTOMERS.XG2")
+        os.mkdir(os.path.join(self.tmp, "out"))
+        os.link(os.path.join(self.tmp, "CUSTOMERS.YG1"), os.path.join(self.tmp, "out", "yg1"))
+        os.link(os.path.join(self.tmp, "CUSTOMERS.db"), os.path.join(self.tmp, "out", "db"))
+        listed = run([], cmd=RUNNER + [LAUNCHER, "--short",
+                                       os.path.join(self.tmp, "CUSTOMERS.YG1")])
+        short = listed.stdout.decode().strip() if listed.returncode == 0 else ""
+        exe = "Z:" + os.path.abspath(MORLENT).replace("/", "\\")
+        with open(os.path.join(self.tmp, "job.bat"), "wb") as f:
+            f.write(('@echo off\r\n"%s" CUSTOMERS ascii "By City" >> CUSTOMERS.XG2\r\n'
+                     "exit /b %%ERRORLEVEL%%\r\n" % exe).encode())
+        runs = [("a hard link to a hidden companion", launched(
+                    'morlent CUSTOMERS ascii "By City" out\\yg1')),
+                ("a hard link to a system .db", launched(
+                    'morlent CUSTOMERS ascii "By City" out\\db')),
+                ("a hidden index file appended to by >>", launched("cmd /c job.bat", "cmd"))]
+        if short and short.upper() != "CUSTOMERS.YG1":
+            runs.append(("a hidden companion by its short name", launched(
+                'morlent CUSTOMERS ascii "By City" ' + short)))
+        for fault, line in runs:
+            with self.subTest(fault):
+                result = run([], cwd=self.tmp, cmd=line)
+                self.assertEqual(result.returncode, 5, result.stdout + result.stderr)
+                for name, data in files.items():
+                    self.assertEqual(self.result_file(name), data, name)
+        if not short or short.upper() == "CUSTOMERS.YG1":
+            self.skipTest("this file system gives no short names: the rest passed")
+
     def test_read_only_result_file_gives_5(self):
         if os.geteuid() == 0:
             self.skipTest("under Wine as root the read-only attribute does not stop a write")

@@ -168,6 +168,69 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
   }
 }
 
+// The table's files the listing does not show as they are: a file the
+// search never lists (hidden or system on Windows), a folder that finds
+// another spelling of a name (case folded, trailing dots dropped), an
+// index file that shrank after the search read it. Each, by any name, is
+// refused with 5 and keeps what it held.
+TEST(WriteResult, TheTablesFilesTheListingDoesNotShowAsThey) {
+  const std::string kShrunk = "ten bytes.";
+  struct Case {
+    const char* fault;  // what a wrong answer would show
+    const char* file;   // the result file; empty: standard output onto output
+    const char* output;
+  } cases[] = {
+      {"a hard link to a hidden companion written", "out/yg1", nullptr},
+      {"a hidden companion written by its name", "d/T.YG1", nullptr},
+      {"an answer appended to a hidden index file", "", "d/T.XG2"},
+      {"the primary index written by a spelling with a trailing dot", "d/T.PX.", nullptr},
+      {"the .db written by a spelling with a trailing blank", "d/t.db ", nullptr},
+      {"the primary index written by a long s", "d/\u017F.PX", nullptr},
+      {"a hard link to an index file that shrank written", "out/xg0", nullptr},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    fake.AddFile("d/", "T.YG1", "hidden");
+    fake.AddFile("d/", "T.XG2", "hidden index");
+    fake.AddFile("d/", "S.PX", "primary of S");
+    fake.Hide("d/T.YG1");
+    fake.Hide("d/T.XG2");
+    fake.FoldNames("d/");
+    fake.AddLink("out/", "yg1", "d/T.YG1");
+    fake.AddLink("out/", "xg0", "d/T.XG0");
+    // Cut short between the search's read and the result's open.
+    fake.Before(Call::OpenFolder, 1, [&] { fake.nodes.at("d/T.XG0")->bytes = kShrunk; });
+    if (c.output != nullptr) {
+      fake.RedirectTo(StandardOutput().handle, c.output);
+    }
+    std::string table = std::string(c.file).find("\u017F") != std::string::npos ? "S" : "T";
+    EXPECT_EQ(RunLookup(c.file, false, table), kAccessDenied) << c.fault;
+    ExpectTableUntouched(fake, c.fault);
+    EXPECT_EQ(fake.File("d/T.YG1"), "hidden") << c.fault;
+    EXPECT_EQ(fake.File("d/T.XG2"), "hidden index") << c.fault;
+    EXPECT_EQ(fake.File("d/S.PX"), "primary of S") << c.fault;
+    if (c.output == nullptr && table == "T") {
+      EXPECT_EQ(fake.File("d/T.XG0"), kShrunk) << c.fault;
+    }
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
+  }
+}
+
+// Files the search never lists are the guard's alone: they make no table
+// there (2, as a folder without one gives) and are never candidates.
+TEST(LookUp, FilesNeverListedMakeNoTable) {
+  testing::FakeSystem fake;
+  fake.AddFile("d/", "T.db", kRows);
+  fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
+  fake.Hide("d/T.db");
+  fake.Hide("d/T.XG1");
+  fake.AddFolder("out/");
+  EXPECT_EQ(RunLookup("out/r.txt"), kFileNotFound);
+  EXPECT_EQ(fake.File("out/r.txt"), std::nullopt);
+  EXPECT_EQ(fake.Calls(Call::OpenListedFile), 0);
+}
+
 // Another program puts a file of the table in the result's place between
 // the listing and the open (a link swapped in): the file opened is judged,
 // so the .db is never written.
