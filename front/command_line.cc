@@ -449,9 +449,50 @@ bool NamesALookup(const LookupArgs& args) {
          !HoldsQuote(args.SortOrder);
 }
 
-}  // namespace
+// The table a command line that is refused still names: its first item
+// that is not an option, read as the lookup would read it, its folder
+// resolved. None when no item follows the options, or the item names no
+// table's files.
+void NameRefusedTable(const CommandLine& line, Request& request) {
+  std::span<const std::string> arguments = line.arguments;
+  bool windows = line.tail.has_value();
+  std::size_t at = 0;
+  while (at < arguments.size()) {
+    std::string_view word = arguments[at];
+    if (word == kEndOfOptions) {
+      ++at;
+      break;
+    }
+    bool optionShaped = word.starts_with("--") ||
+                        (word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1])) ||
+                        AsksForInformation(word, windows, false);
+    if (!optionShaped) {
+      break;
+    }
+    at += word == kCodePageOption ? 2U : 1U;  // its value is no item
+  }
+  if (at >= arguments.size()) {
+    return;
+  }
+  std::span<const std::string> items = arguments.subspan(at);
+  std::optional<std::string_view> tail;
+  if (windows) {
+    tail = SkipParameters(*line.tail, at);
+  }
+  ChosenReading chosen = ChooseReading(items, tail);
+  LookupArgs args;
+  args.TableName = chosen.reading == Reading::Items ? items[0] : GetParameter(chosen.line, 1);
+  SplitTable(args);
+  if (NamesALookup(args)) {
+    request.args.TableDir = args.TableDir;
+    request.args.TableName = args.TableName;
+    request.tableDir = SystemPath(args.TableDir);
+    request.namesTable = true;
+  }
+}
 
-Request ParseCommandLine(const CommandLine& line) {
+// The parse itself, without the table a refusal names.
+Request ReadCommandLine(const CommandLine& line) {
   std::span<const std::string> arguments = line.arguments;
   bool windows = line.tail.has_value();
   Request request;
@@ -511,6 +552,16 @@ Request ParseCommandLine(const CommandLine& line) {
   if (request.action == Action::Lookup) {
     request.tableDir = SystemPath(request.args.TableDir);
     request.resultFile = SystemPath(request.args.OutputFile);
+  }
+  return request;
+}
+
+}  // namespace
+
+Request ParseCommandLine(const CommandLine& line) {
+  Request request = ReadCommandLine(line);
+  if (request.action == Action::NoLookup || request.action == Action::BadOption) {
+    NameRefusedTable(line, request);
   }
   return request;
 }

@@ -51,6 +51,10 @@ struct Request {
   int setAsideConsolePage = 0;  // the console's, when it was no DOS page
   std::string tableDir;
   std::string resultFile;  // empty: standard output
+  // For NoLookup and BadOption: whether the line still names a table (its
+  // first item that is not an option), whose files the refusal's text must
+  // not land in; args.TableDir, args.TableName and tableDir then name it.
+  bool namesTable = false;
 };
 
 // The exit status of a run that could not begin its job (as env, nice and

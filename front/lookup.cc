@@ -4,6 +4,7 @@
 #include <string>
 
 #include "front/places.h"
+#include "front/print.h"
 #include "front/result.h"
 #include "index/char_set.h"
 #include "index/places.h"
@@ -49,6 +50,27 @@ SearchResult LookUp(const Request& request, const Explanation& explanation, Tabl
     RunErrorStop(kAccessDenied, kResultCreatePlace);  // the answer would land in the table
   }
   return found;
+}
+
+int RefuseCommandLine(const Request& request) {
+  Explanation quiet(request.args, request.charSet, false, 0);
+  TableFiles table;
+  StandardFilesJudge judge(table, quiet);
+  if (request.namesTable) {
+    judge.Hold();
+    // Only a regular file can be one of the table's: a terminal or a pipe
+    // takes the text without the folder being listed.
+    if (DescribeHeldFile(StandardError())) {
+      (void)FindIndexFile(table, request.tableDir, request.args.TableName, "", "", request.charSet,
+                          SearchTrace{}, false);
+    }
+  }
+  if (request.action == Action::NoLookup) {
+    SayUsageLine();
+  } else {
+    SayBadOption(request.message);
+  }
+  return request.namesTable ? judge.RefusalStatus(kBadCommandLineStatus) : kBadCommandLineStatus;
 }
 
 }  // namespace morlent

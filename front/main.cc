@@ -24,11 +24,8 @@ int main(int argc, char** argv) {
       PrintInformation(VersionText());
       EndRun(0);
     case Action::NoLookup:
-      SayUsageLine();  // nothing else is done
-      EndRun(kBadCommandLineStatus);
     case Action::BadOption:
-      SayBadOption(request.message);  // nothing else is done
-      EndRun(kBadCommandLineStatus);
+      EndRun(RefuseCommandLine(request));  // nothing else is done
     case Action::Lookup:
       break;
   }

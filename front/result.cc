@@ -201,6 +201,21 @@ bool StandardFilesJudge::JudgeWhatIsWritten(bool answerToOutput) {
   return (answerToOutput || !output.heldText.empty()) && Tell(output, true) == Told::TableFile;
 }
 
+int StandardFilesJudge::RefusalStatus(int status) {
+  for (TextFile* file : {&StandardError(), &StandardOutput()}) {
+    if (file->heldText.empty()) {
+      continue;
+    }
+    Told told = Tell(*file, false);
+    if (told == Told::TableFile) {
+      status = kAccessDenied;
+    } else if (told == Told::Unknown) {
+      GiveUpFile(*file);
+    }
+  }
+  return status;
+}
+
 void WriteResult(std::string_view extension, const std::string& resultFile, TableFiles& table,
                  const Explanation& explanation) {
   TextFile file;

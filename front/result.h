@@ -36,6 +36,12 @@ class StandardFilesJudge {
   // output was given up.
   bool JudgeWhatIsWritten(bool answerToOutput);
 
+  // Judges, for a run that refuses its command line, each held file with
+  // text to take, without stopping: one that is none of the table's files
+  // takes it, one that cannot be told takes nothing. status, or 5 when one
+  // is a file of the table.
+  int RefusalStatus(int status);
+
  private:
   enum class Told { None, TableFile, Unknown };
   Told Tell(TextFile& file, bool mustKnow);

@@ -121,6 +121,36 @@ class Guard(ProcessTest):
         with open(log, "rb") as f:
             self.assertEqual(f.read(), b"yesterday's answers\r\n" * 200 + b".XG1\r\n")
 
+    def test_a_refused_line_writes_nothing_into_the_table(self):
+        # A line that names a table but no lookup, or an option the program
+        # cannot take, says so on standard error: never into a file of the
+        # table it names (5, the status alone), and elsewhere as ever (125).
+        log = self.path("out", "log")
+        cases = [
+            # (what a wrong end would show, the arguments, standard error's
+            # file, the status)
+            ("the usage line appended to the primary index", ["CUST", "ascii"], "CUST.PX", 5),
+            ("an unknown option's message appended to the primary index",
+             ["--bogus", "CUST", "ascii", "By City"], "CUST.PX", 5),
+            ("a code page refused into the .db", ["--codepage=999", "CUST.db", "a", "b"],
+             "CUST.Db", 5),
+            ("a bad option after the table into a companion",
+             ["CUST", "ascii", "By City", "r.txt", "--bogus"], "CUST.YG0", 5),
+            ("the usage line not written to a log", ["CUST", "ascii"], log, 125),
+            ("a refusal for a folder not there lost", ["--bogus", "nowhere/CUST", "a"], log, 125),
+        ]
+        for what, args, error, status in cases:
+            with self.subTest(what):
+                write(log, b"yesterday\n")
+                with open(self.path(error), "ab") as err:
+                    result = run(args, cwd=self.tmp, stderr=err)
+                self.assertEqual(result.returncode, status, what)
+                self.assertTableUntouched(what)
+                with open(log, "rb") as f:
+                    grew = f.read() != b"yesterday\n"
+                self.assertEqual(grew, error == log, what)
+                self.assertFalse(os.path.exists(self.path("r.txt")), what)
+
     def test_a_table_that_is_not_there_is_no_lookup(self):
         # An empty variable for the table: on Linux, unquoted, it leaves
         # three items (the table "ascii"); under cmd, the line keeps the

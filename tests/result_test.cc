@@ -231,6 +231,42 @@ TEST(LookUp, FilesNeverListedMakeNoTable) {
   EXPECT_EQ(fake.Calls(Call::OpenListedFile), 0);
 }
 
+// A refused line that names a table says so where it may: never into a
+// file of the table (5), nowhere when its standard error cannot be told
+// apart from them (125, nothing written), else as ever (125).
+TEST(RefuseCommandLine, StandardErrorJudgedAgainstTheNamedTable) {
+  const testing::HostCodes& host = testing::kHostCodes;
+  struct Case {
+    const char* fault;
+    const char* error;  // standard error's file
+    bool cutShort;      // the listing breaks off after its first entry
+    int status;
+    bool written;
+  } cases[] = {
+      {"the usage line appended to the primary index", "d/T.PX", false, kAccessDenied, false},
+      {"a listing cut short taken for no table file", "out/log", true, 125, false},
+      {"the usage line withheld from a log", "out/log", false, 125, true},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    fake.AddFile("out/", "log", "yesterday\n");
+    fake.RedirectTo(StandardError().handle, c.error);
+    if (c.cutShort) {
+      fake.Fail(Call::NextListingEntry, 1, host.ioFailure);
+    }
+    Request request;
+    request.action = Action::NoLookup;
+    request.namesTable = true;
+    request.args.TableName = "T";
+    request.tableDir = "d/";
+    EXPECT_EQ(RefuseCommandLine(request), c.status) << c.fault;
+    ExpectTableUntouched(fake, c.fault);
+    EXPECT_EQ(fake.File("out/log") != "yesterday\n", c.written) << c.fault;
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
+  }
+}
+
 // Another program puts a file of the table in the result's place between
 // the listing and the open (a link swapped in): the file opened is judged,
 // so the .db is never written.
