@@ -78,12 +78,13 @@ bool NamesATableFileThere(SystemHandle folder, std::string_view name, TableFiles
 }
 
 // Whether the open file may have a name other than the one it was opened
-// by in the table's folder: another link, a mount of its own over the name
+// by in the table's folder: a file not opened in a folder (one of the
+// run's own descriptors), another link, a mount of its own over the name
 // (only where the system tells the mounts, Linux, can that be ruled out),
 // or a folder that is the table's, where a system that folds case or drops
 // trailing dots leads other spellings to one file.
 bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file, TableFiles& table) {
-  if (file.links != 1) {
+  if (folder == kNoHandle || file.links != 1) {
     return true;
   }
   OpenFileFacts there;
@@ -96,8 +97,44 @@ bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file, TableFil
   return SameFile(there.identity, tableFolder);
 }
 
-// The result file, opened and judged, for the line: a regular file is a
-// disk file to the text output, which need not ask again.
+// The result file opened (as name in folder, or kNoHandle for one of the
+// run's own descriptors), judged before it takes a byte: an existing
+// regular file is refused when it is of a header block's size or one of
+// the table's files, else emptied. A regular file is a disk file to the
+// text output, which need not ask again.
+TextFile JudgedForTheLine(SystemHandle folder, std::string_view name,
+                          const OpenedForWriting& opened, TableFiles& table,
+                          const Explanation& explanation) {
+  OpenFileFacts facts;
+  StopAfterOpen(os::DescribeOpenFile(opened.handle, facts), folder, name, opened);
+  // A file this open made has no other name and holds nothing yet.
+  if (!opened.created && facts.regularFile) {
+    TableFilesFailure failure;
+    std::string tableFile;
+    ResultRefusal refusal = ResultRefusal::None;
+    if (facts.size >= static_cast<long long>(kHeaderBlockSize)) {
+      refusal = ResultRefusal::HeaderSized;
+      tableFile = name;
+    } else if (MayHaveAnotherName(folder, facts, table) && table.Holds(facts, failure, tableFile)) {
+      refusal = ResultRefusal::TableFile;
+    }
+    if (refusal != ResultRefusal::None || failure.code != 0) {
+      SystemHandle handle = opened.handle;
+      (void)os::CloseHandle(handle, Direction::Writing);
+    }
+    if (refusal != ResultRefusal::None) {
+      Refuse(explanation, refusal, tableFile);
+    }
+    if (failure.code != 0) {
+      StopForFailure(failure);
+    }
+    StopAfterOpen(os::EmptyOpenFile(opened.handle), folder, name, opened);
+  }
+  return TextFile{.handle = opened.handle,
+                  .kind = facts.regularFile ? FileKind::DiskFile : FileKind::NotAskedYet};
+}
+
+// The result file, opened and judged, for the line.
 TextFile OpenResultFile(const std::string& path, TableFiles& table,
                         const Explanation& explanation) {
   if (NamesAStream(path)) {
@@ -106,6 +143,14 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
   }
   std::string target = path;
   for (int links = 0;; ++links) {
+    // One of the run's own descriptors is written through a copy of it:
+    // reopened by its name, a pipe's or a socket's leads nowhere, and a
+    // deleted file's would be made anew.
+    if (std::optional<int> own = OwnDescriptorNamed(target)) {
+      OpenedForWriting opened;
+      StopIfFailed(os::DuplicateDescriptor(*own, opened.handle));
+      return JudgedForTheLine(kNoHandle, target, opened, table, explanation);
+    }
     FileNameParts parts = SplitFileName(target);
     std::string dir(parts.dir);
     std::string name = target.substr(dir.size());
@@ -127,33 +172,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
       target = kSystemDirSeparators.find(to.front()) != std::string_view::npos ? to : dir + to;
       continue;
     }
-    OpenFileFacts facts;
-    StopAfterOpen(os::DescribeOpenFile(opened.handle, facts), folder.handle, name, opened);
-    // A file this open made has no other name and holds nothing yet.
-    if (!opened.created && facts.regularFile) {
-      TableFilesFailure failure;
-      std::string tableFile;
-      ResultRefusal refusal = ResultRefusal::None;
-      if (facts.size >= static_cast<long long>(kHeaderBlockSize)) {
-        refusal = ResultRefusal::HeaderSized;
-        tableFile = name;
-      } else if (MayHaveAnotherName(folder.handle, facts, table) &&
-                 table.Holds(facts, failure, tableFile)) {
-        refusal = ResultRefusal::TableFile;
-      }
-      if (refusal != ResultRefusal::None || failure.code != 0) {
-        (void)os::CloseHandle(opened.handle, Direction::Writing);
-      }
-      if (refusal != ResultRefusal::None) {
-        Refuse(explanation, refusal, tableFile);
-      }
-      if (failure.code != 0) {
-        StopForFailure(failure);
-      }
-      StopAfterOpen(os::EmptyOpenFile(opened.handle), folder.handle, name, opened);
-    }
-    return TextFile{.handle = opened.handle,
-                    .kind = facts.regularFile ? FileKind::DiskFile : FileKind::NotAskedYet};
+    return JudgedForTheLine(folder.handle, name, opened, table, explanation);
   }
 }
 

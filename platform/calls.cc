@@ -97,6 +97,10 @@ int EmptyOpenFile(SystemHandle handle) {
   return Quiet(Waited(Made([&] { return TheSystem().emptyOpenFile(handle); })));
 }
 
+int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
+  return Quiet(Made([&] { return TheSystem().duplicateDescriptor(descriptor, copy); }));
+}
+
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
   return Made([&] { return TheSystem().removeCreated(folder, name, file); });
 }

@@ -49,6 +49,7 @@ int OpenFolder(const std::string& dir, SystemHandle& folder);
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
                    OpenedForWriting& opened);
 int EmptyOpenFile(SystemHandle handle);
+int DuplicateDescriptor(int descriptor, SystemHandle& copy);
 // Answers at once; made only on the way to a stop.
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file);
 

@@ -72,4 +72,33 @@ bool NamesAStream(std::string_view path, std::string_view separators) {
   return !(colon + 1 == path.size() && IsDeviceName(path.substr(start, colon - start)));
 }
 
+std::optional<int> OwnDescriptorNamed(std::string_view path) {
+  if (!kNamesOwnDescriptors) {
+    return std::nullopt;
+  }
+  constexpr std::string_view kStandard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int descriptor = 0; descriptor < 3; ++descriptor) {
+    if (path == kStandard[descriptor]) {
+      return descriptor;
+    }
+  }
+  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) {
+      continue;
+    }
+    // A number as the system writes it: no sign, no leading zero.
+    std::string_view digits = path.substr(folder.size());
+    if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1) ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return std::nullopt;
+    }
+    int descriptor = 0;
+    for (char digit : digits) {
+      descriptor = descriptor * 10 + (digit - '0');
+    }
+    return descriptor;
+  }
+  return std::nullopt;
+}
+
 }  // namespace morlent

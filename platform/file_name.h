@@ -2,6 +2,7 @@
 // spelling of a typed path that is handed to the system.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,10 @@ std::string_view NameAsMade(std::string_view path);
 // and the stream is the file's own data. A device with its colon (NUL:,
 // COM1:), which DOS took, is no stream. separators are the system's.
 bool NamesAStream(std::string_view path, std::string_view separators = kSystemDirSeparators);
+
+// The run's own descriptor a system path names, where the system names
+// them by path (kNamesOwnDescriptors): /dev/stdin, /dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N. None for any other path.
+std::optional<int> OwnDescriptorNamed(std::string_view path);
 
 }  // namespace morlent

@@ -51,6 +51,11 @@ extern const ByteEscape kSystemByteEscape;
 // (Windows), rather than as the bytes on disk (Linux).
 extern const bool kNamesAreText;
 
+// Whether the system names the run's own descriptors by path: /dev/stdout,
+// /dev/stderr, /dev/fd/N and /proc/self/fd/N on Linux, as a shell hands
+// them over (its process substitution among them).
+extern const bool kNamesOwnDescriptors;
+
 // Whether the system makes a file named with trailing dots or blanks
 // without them (Windows, but for a path in the \\?\ form, taken as typed).
 extern const bool kDropsTrailingDots;
@@ -198,8 +203,12 @@ struct System {
   int (*openForWriting)(SystemHandle folder, const std::string& dir, std::string_view name,
                         OpenedForWriting& opened);
 
-  // Empties the open file.
+  // Empties the open file; what is written next goes to its start.
   int (*emptyOpenFile)(SystemHandle handle);
+
+  // Another handle to the run's own descriptor number descriptor (POSIX):
+  // the same open file, whatever became of any name it had.
+  int (*duplicateDescriptor)(int descriptor, SystemHandle& copy);
 
   // Removes the file openForWriting created as name in folder: through its
   // handle (Windows), or by the name once it is known to name that file

@@ -22,6 +22,7 @@ const std::string_view kSystemDirSeparators = "/";
 const std::string_view kSystemLineEnd = "\n";
 const bool kNamesAreText = false;
 const bool kDropsTrailingDots = false;
+const bool kNamesOwnDescriptors = true;
 const ByteEscape kSystemByteEscape = ByteEscape::Octal;
 const WindowsPort* const kHostWindowsPort = nullptr;
 
@@ -297,7 +298,16 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
 }
 
 int EmptyOpenFile(SystemHandle handle) {
-  return ftruncate(static_cast<int>(handle), 0) == -1 ? ErrorCode(Direction::Writing) : 0;
+  // A descriptor the run was handed may stand anywhere in the file.
+  int fd = static_cast<int>(handle);
+  return ftruncate(fd, 0) == -1 || lseek(fd, 0, SEEK_SET) == -1 ? ErrorCode(Direction::Writing) : 0;
+}
+
+int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
+  // Above the standard files, which the run keeps as it found them.
+  int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+  copy = fd == -1 ? kNoHandle : SystemHandle{fd};
+  return fd == -1 ? ErrorCode(Direction::Writing) : 0;
 }
 
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
@@ -469,6 +479,7 @@ const System kHostSystem = {
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
+    .duplicateDescriptor = DuplicateDescriptor,
     .removeCreated = RemoveCreated,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,

@@ -296,6 +296,12 @@ int EmptyOpenFile(SystemHandle handle) {
   return SetEndOfFile(AsHandle(handle)) ? 0 : LastErrorCode(Direction::Writing);
 }
 
+// Windows names no descriptor by path: never asked.
+int DuplicateDescriptor(int /*descriptor*/, SystemHandle& copy) {
+  copy = kNoHandle;
+  return kInvalidHandle;
+}
+
 int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHandle file) {
   // Through the handle that created it: whatever now bears its name.
   FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
@@ -418,6 +424,7 @@ const System kHostSystem = {
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
+    .duplicateDescriptor = DuplicateDescriptor,
     .removeCreated = RemoveCreated,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,

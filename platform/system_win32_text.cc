@@ -14,6 +14,7 @@ const std::string_view kSystemDirSeparators = "\\/:";
 const std::string_view kSystemLineEnd = "\r\n";
 const bool kNamesAreText = true;
 const bool kDropsTrailingDots = true;
+const bool kNamesOwnDescriptors = false;
 const ByteEscape kSystemByteEscape = ByteEscape::AngleHex;
 
 // WTF-8 both ways: UTF-8 in which a surrogate that has no partner is

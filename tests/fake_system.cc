@@ -103,6 +103,9 @@ std::uint64_t FolderId(const std::string& dir) {
 // The node an open handle writes to or reads from: its file, or the file a
 // standard handle was redirected to.
 FakeSystem::Node* NodeOf(SystemHandle handle) {
+  if (auto of = current->duplicates.find(handle); of != current->duplicates.end()) {
+    return NodeOf(of->second);
+  }
   if (auto opened = current->open.find(handle); opened != current->open.end()) {
     return opened->second.node.get();
   }
@@ -234,6 +237,9 @@ FileKind KindOfFile(SystemHandle handle) {
   if (auto kind = current->kinds.find(handle); kind != current->kinds.end()) {
     return kind->second;
   }
+  if (auto of = current->duplicates.find(handle); of != current->duplicates.end()) {
+    return KindOfFile(of->second);
+  }
   return current->open.contains(handle) || current->redirected.contains(handle) ? FileKind::DiskFile
                                                                                 : FileKind::Other;
 }
@@ -292,6 +298,18 @@ int EmptyOpenFile(SystemHandle handle) {
   return 0;
 }
 
+// A copy of a handle the fake did not open: what it writes reaches the
+// original's file or pipe.
+int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
+  copy = kNoHandle;
+  if (std::optional<int> code = Planted(Call::DuplicateDescriptor)) {
+    return Classified(*code, Direction::Writing);
+  }
+  copy = NewHandle({});
+  current->duplicates[copy] = descriptor;
+  return 0;
+}
+
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle /*file*/) {
   if (std::optional<int> code = Planted(Call::RemoveCreated)) {
     return Classified(*code, Direction::Writing);
@@ -315,7 +333,8 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
   if (FakeSystem::Node* node = NodeOf(handle)) {
     node->bytes += text;
   } else {
-    current->foreign[handle] += text;
+    auto of = current->duplicates.find(handle);
+    current->foreign[of != current->duplicates.end() ? of->second : handle] += text;
   }
   written = text.size();
   return 0;
@@ -338,6 +357,7 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
 int CloseHandle(SystemHandle& handle, Direction direction) {
   current->open.erase(handle);
   current->kinds.erase(handle);
+  current->duplicates.erase(handle);
   handle = kNoHandle;
   std::optional<int> code = Planted(Call::CloseHandle);
   return code ? Classified(*code, direction) : 0;
@@ -492,6 +512,7 @@ const System kFakeSystem = {
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,
+    .duplicateDescriptor = DuplicateDescriptor,
     .removeCreated = RemoveCreated,
     .openListing = OpenListing,
     .nextListingEntry = NextListingEntry,

@@ -59,6 +59,7 @@ enum class Call {
   OpenForWriting,
   DescribeOpenFile,
   EmptyOpenFile,
+  DuplicateDescriptor,
   RemoveCreated,
   WriteSome,
   KindOfFile,
@@ -175,7 +176,8 @@ class FakeSystem {
   std::set<std::string> foldingFolders;
   std::map<std::pair<Call, int>, std::function<void()>> actions;
   std::set<std::pair<Call, std::string>> interruptsDuring;
-  std::map<SystemHandle, std::string> redirected;  // standard files onto a file
+  std::map<SystemHandle, std::string> redirected;   // standard files onto a file
+  std::map<SystemHandle, SystemHandle> duplicates;  // of handles the fake did not open
   std::map<SystemHandle, Open> open;
   std::map<SystemHandle, std::string> foreign;
   std::map<Call, int> calls;

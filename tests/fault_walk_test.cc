@@ -183,6 +183,7 @@ const char* NameOf(Call call) {
       {Call::OpenForWriting, "openForWriting"},
       {Call::DescribeOpenFile, "describeOpenFile"},
       {Call::EmptyOpenFile, "emptyOpenFile"},
+      {Call::DuplicateDescriptor, "duplicateDescriptor"},
       {Call::RemoveCreated, "removeCreated"},
       {Call::WriteSome, "writeSome"},
       {Call::KindOfFile, "kindOfFile"},

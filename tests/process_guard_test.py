@@ -279,6 +279,29 @@ class Guard(ProcessTest):
                                  (123, b"Runtime error 123 at 0002:0002.\r\n"))
                 self.assertTableUntouched(result_file)
 
+    def test_the_runs_own_descriptors_by_their_names(self):
+        # A pipe named /dev/stdout takes the line; a deleted file named by
+        # its descriptor takes it too, and its name is never made again.
+        self.only_on_linux("only Linux names the run's descriptors by path")
+        piped = subprocess.run(command(["CUST", "ascii", "By City", "/dev/stdout"]), cwd=self.tmp,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual((piped.returncode, piped.stdout), (0, b".XG1\r\n"), piped.stderr)
+        deleted = self.path("out", "dl.txt")
+        with open(deleted, "w+b") as f:
+            f.write(b"yesterday's answer, to be emptied\r\n")
+            f.flush()
+            os.remove(deleted)
+            result = subprocess.run(
+                command(["CUST", "ascii", "By City", "/dev/fd/%d" % f.fileno()]), cwd=self.tmp,
+                stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, pass_fds=[f.fileno()],
+                timeout=120)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            f.seek(0)
+            self.assertEqual(f.read(), b".XG1\r\n")
+        self.assertEqual(os.listdir(self.path("out")), [])
+        self.assertTableUntouched("/dev/fd/N")
+
     def test_a_link_is_followed_whole_at_any_length(self):
         # A link's text is read whole, from one byte to longer than the
         # first read of it (256 bytes), by its edge on either side.

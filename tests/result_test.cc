@@ -267,6 +267,50 @@ TEST(RefuseCommandLine, StandardErrorJudgedAgainstTheNamedTable) {
   }
 }
 
+// A result file named as one of the run's own descriptors is written
+// through a copy of it: a pipe takes the line, a regular file is judged
+// as any result file, then emptied.
+TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
+  if (!kNamesOwnDescriptors) {
+    GTEST_SKIP() << "this system names no descriptor by path";
+  }
+  struct Case {
+    const char* fault;
+    const char* file;
+    const char* output;  // standard output's file; none: a pipe
+    int status;
+    const char* written;  // to standard output's file or pipe
+    bool byName = false;  // a name like any other: the file it names takes the line
+  } cases[] = {
+      {"a pipe named /dev/stdout not written", "/dev/stdout", nullptr, 0, ".XG1\r\n"},
+      {"a file named /proc/self/fd/1 not emptied", "/proc/self/fd/1", "out/r.txt", 0,
+       ".XG1\r\n"},
+      {"the primary index written through /dev/fd/1", "/dev/fd/1", "d/T.PX", kAccessDenied,
+       "primary"},
+      {"a number the system never writes read as a descriptor", "/dev/fd/01", nullptr, 0, "",
+       true},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    fake.AddFolder("/dev/fd/");
+    if (c.output != nullptr) {
+      fake.RedirectTo(StandardOutput().handle, c.output);
+    }
+    EXPECT_EQ(RunLookup(c.file), c.status) << c.fault;
+    ExpectTableUntouched(fake, c.fault);
+    if (c.output != nullptr) {
+      EXPECT_EQ(fake.File(c.output), c.written) << c.fault;
+    } else {
+      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.written) << c.fault;
+    }
+    if (c.byName) {
+      EXPECT_EQ(fake.File(c.file), ".XG1\r\n") << c.fault;
+    }
+    EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
+  }
+}
+
 // Another program puts a file of the table in the result's place between
 // the listing and the open (a link swapped in): the file opened is judged,
 // so the .db is never written.
