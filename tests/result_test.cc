@@ -283,12 +283,10 @@ TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
     bool byName = false;  // a name like any other: the file it names takes the line
   } cases[] = {
       {"a pipe named /dev/stdout not written", "/dev/stdout", nullptr, 0, ".XG1\r\n"},
-      {"a file named /proc/self/fd/1 not emptied", "/proc/self/fd/1", "out/r.txt", 0,
-       ".XG1\r\n"},
+      {"a file named /proc/self/fd/1 not emptied", "/proc/self/fd/1", "out/r.txt", 0, ".XG1\r\n"},
       {"the primary index written through /dev/fd/1", "/dev/fd/1", "d/T.PX", kAccessDenied,
        "primary"},
-      {"a number the system never writes read as a descriptor", "/dev/fd/01", nullptr, 0, "",
-       true},
+      {"a number the system never writes read as a descriptor", "/dev/fd/01", nullptr, 0, "", true},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
