@@ -68,6 +68,12 @@ ListedFile DirSearch::ListedAs(std::string_view name) const {
   return {.listing = handle_, .dir = dir_, .name = name, .kind = EntryKind::Unknown};
 }
 
+int DirSearch::FolderStillThere() const {
+  EntryKind kind = EntryKind::NotRegularFile;
+  FileIdentity identity;
+  return os::LookAtListed(ListedAs(""), kind, identity);
+}
+
 EntryKind DirSearch::ResolveKind() const {
   if (kind_ != EntryKind::Unknown) {
     return kind_;

@@ -44,6 +44,12 @@ class DirSearch {
   // itself for an empty name.
   ListedFile ListedAs(std::string_view name) const;
 
+  // Whether the folder listed is still there by its path: 0, or the code
+  // of the look at it. A file gone from a folder that is itself gone (on
+  // Windows, where files are opened by path, a folder renamed meanwhile)
+  // says nothing of the file.
+  int FolderStillThere() const;
+
   // Whether the system gave an entry (any, the table's or not) since the
   // search started: a listing that fails after that was cut short, where
   // one that fails before it could not be made at all.

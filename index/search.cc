@@ -68,6 +68,12 @@ SearchResult FindIndexFile(TableFiles& table, const std::string& dir, std::strin
     if (step.candidate && judge) {
       judgement = CheckIndexFile(search.Listed(), sortOrder, indexLabel, leadBytes);
       StopOnFailure(judgement.closeFailure, kCandidateClosePlace);
+      if (judgement.verdict == Verdict::Gone) {
+        if (int code = search.FolderStillThere(); code != 0) {
+          judgement.verdict = Verdict::CannotOpen;
+          judgement.failure = code;
+        }
+      }
       step.judgement = &judgement;
     }
     if (step.candidate || IsTableFileExtension(SplitFileName(step.name).ext)) {

@@ -3,6 +3,7 @@
 #include "platform/system_win32.h"
 
 #include <cstring>
+#include <vector>
 
 namespace morlent {
 
@@ -245,9 +246,11 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
     return 0;
   }
   // No delete sharing: the folder cannot be renamed or removed while the
-  // result file is judged and written in it.
+  // result file is judged and written in it. Windows records the sharing
+  // only of a handle with some access, so the folder is opened for listing.
   HANDLE handle = TheWin32Calls().createFile(WidePath(dir.empty() ? std::string(".") : dir).c_str(),
-                                             0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     // A folder that is not there is a path not found, as for the create.
@@ -258,7 +261,67 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
   return 0;
 }
 
-int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_view name,
+// Removes a file through a handle that has the right to: whatever now bears
+// its name.
+bool RemoveByHandle(HANDLE file) {
+  FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE;
+}
+
+// The path of an open file or folder within its volume, as the system
+// resolved it (links and junctions followed), without a trailing
+// backslash; none when the system cannot tell.
+std::optional<std::wstring> PathInVolume(HANDLE handle) {
+  // The longest path Windows takes, in a record of the system's own.
+  constexpr std::size_t kRoom = sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t);
+  std::vector<unsigned char> room(kRoom);
+  auto* info = reinterpret_cast<FILE_NAME_INFO*>(room.data());
+  if (!TheWin32Calls().getFileInformationByHandleEx(handle, FileNameInfo, info,
+                                                    static_cast<DWORD>(room.size()))) {
+    return std::nullopt;
+  }
+  std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  while (!path.empty() && path.back() == L'\\') {
+    path.pop_back();
+  }
+  return path;
+}
+
+// Whether the file opened by path lies in the folder that was judged: on
+// its volume, in the folder's own path as the system resolved both. A
+// junction on the way re-pointed between the folder's open and the file's
+// leads elsewhere. 0, kAccessDenied when it lies elsewhere, or the code of
+// the failure to tell.
+int LiesIn(HANDLE file, SystemHandle folder) {
+  if (folder == kNoHandle || TheWin32Calls().getFileType(file) != FILE_TYPE_DISK) {
+    return 0;  // a device, opened by its path
+  }
+  std::optional<std::wstring> where = PathInVolume(file);
+  std::optional<std::wstring> judged = PathInVolume(AsHandle(folder));
+  std::optional<FileIdentity> fileId = IdentityOfHandle(file);
+  std::optional<FileIdentity> folderId = IdentityOfHandle(AsHandle(folder));
+  if (!where || !judged || !fileId || !folderId) {
+    return LastErrorCode(Direction::Writing);
+  }
+  std::size_t cut = where->rfind(L'\\');
+  std::wstring_view parent(where->data(), cut == std::wstring::npos ? 0 : cut);
+  bool same = fileId->volume == folderId->volume &&
+              CompareStringOrdinal(parent.data(), static_cast<int>(parent.size()), judged->data(),
+                                   static_cast<int>(judged->size()), TRUE) == CSTR_EQUAL;
+  return same ? 0 : kAccessDenied;
+}
+
+// The file opened or made as it must not be: removed when this open made
+// it, then closed.
+int GiveUpOpened(HANDLE file, bool created, int code) {
+  if (created) {
+    (void)RemoveByHandle(file);
+  }
+  ::CloseHandle(file);
+  return code;
+}
+
+int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
                    OpenedForWriting& opened) {
   opened = {};
   std::wstring path = WidePath(dir + std::string(name));
@@ -270,6 +333,9 @@ int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_
     HANDLE file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+      if (int code = LiesIn(file, folder); code != 0) {
+        return GiveUpOpened(file, false, code);
+      }
       opened.handle = FromHandle(file);
       return 0;
     }
@@ -279,6 +345,9 @@ int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_
     file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+      if (int code = LiesIn(file, folder); code != 0) {
+        return GiveUpOpened(file, true, code);
+      }
       opened = {.handle = FromHandle(file), .created = true};
       return 0;
     }
@@ -304,10 +373,7 @@ int DuplicateDescriptor(int /*descriptor*/, SystemHandle& copy) {
 
 int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHandle file) {
   // Through the handle that created it: whatever now bears its name.
-  FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
-  return SetFileInformationByHandle(AsHandle(file), FileDispositionInfo, &remove, sizeof remove)
-             ? 0
-             : LastErrorCode(Direction::Writing);
+  return RemoveByHandle(AsHandle(file)) ? 0 : LastErrorCode(Direction::Writing);
 }
 
 // ---- Listing a folder

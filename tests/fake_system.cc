@@ -428,7 +428,7 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identi
   }
   std::string dir = Canonical(std::string(listed.dir));
   if (listed.name.empty()) {
-    if (!current->folders.contains(dir)) {
+    if (!current->folders.contains(dir) || current->movedFolders.contains(dir)) {
       return Classified(kHostCodes.pathNotFound, Direction::Reading);
     }
     kind = EntryKind::NotRegularFile;
@@ -456,7 +456,10 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   }
   const FakeSystem::Node* node = NodeAt(path);
   if (node == nullptr) {
-    return Classified(kHostCodes.fileNotFound, Direction::Reading);
+    return Classified(current->movedFolders.contains(Canonical(std::string(listed.dir)))
+                          ? kHostCodes.pathNotFound
+                          : kHostCodes.fileNotFound,
+                      Direction::Reading);
   }
   regularFile = node->regular;
   if (regularFile) {
@@ -594,6 +597,15 @@ void FakeSystem::AddOther(const std::string& dir, const std::string& name, Entry
 }
 
 void FakeSystem::Remove(const std::string& path) { nodes.erase(path); }
+
+void FakeSystem::MoveFolder(const std::string& from, const std::string& to) {
+  folders[to] = folders.at(from);
+  for (const Entry& entry : folders[to]) {
+    nodes[to + entry.name] = nodes.at(from + entry.name);
+    nodes.erase(from + entry.name);
+  }
+  movedFolders.insert(from);
+}
 
 void FakeSystem::AddLink(const std::string& dir, const std::string& name, const std::string& path) {
   folders[dir].push_back({name, EntryKind::RegularFile});

@@ -97,6 +97,10 @@ class FakeSystem {
                 EntryKind listed = EntryKind::NotRegularFile);
   // Takes a file away once it was listed, as another program deletes it.
   void Remove(const std::string& path);
+  // Renames folder from (while it is listed, as Windows lets another
+  // program do) to to: its files are there, and no path leads through from
+  // any more. A listing begun keeps what it lists.
+  void MoveFolder(const std::string& from, const std::string& to);
   // A second name, in folder dir, of the file at path (a hard link): one
   // file, one identity, one content.
   void AddLink(const std::string& dir, const std::string& name, const std::string& path);
@@ -174,6 +178,7 @@ class FakeSystem {
   std::map<std::string, std::uint64_t> folderIds;
   std::map<std::string, std::string> aliases;  // of folders
   std::set<std::string> foldingFolders;
+  std::set<std::string> movedFolders;
   std::map<std::pair<Call, int>, std::function<void()>> actions;
   std::set<std::pair<Call, std::string>> interruptsDuring;
   std::map<SystemHandle, std::string> redirected;   // standard files onto a file

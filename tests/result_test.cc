@@ -457,6 +457,36 @@ TEST(LookUp, AnUnknownAnswerStopsTheRun) {
   }
 }
 
+// The table's folder renamed while it is listed (Windows lets another
+// program do so, and opens each file by its path): a candidate not found
+// then says nothing of itself, and the answer is unknown, never ".X00".
+// A candidate gone from a folder still there is passed over as ever.
+TEST(LookUp, AFolderRenamedDuringTheSearchLeavesTheAnswerUnknown) {
+  for (bool folderMoved : {true, false}) {
+    testing::FakeSystem fake;
+    fake.AddFile("d/", "T.db", kRows);
+    fake.AddFile("d/", "T.XG0", testing::IndexFileBytes("By Name"));
+    fake.AddFile("d/", "T.XG1", testing::IndexFileBytes("By City"));
+    fake.AddFolder("out/");
+    fake.Before(Call::OpenListedFile, 2, [&] {
+      if (folderMoved) {
+        fake.MoveFolder("d/", "renamed/");
+      } else {
+        fake.Remove("d/T.XG1");
+      }
+    });
+    int status = *RunLookup("out/r.txt");
+    if (folderMoved) {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(status, 0x00030002));
+      EXPECT_EQ(fake.File("out/r.txt"), std::nullopt);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n");
+    }
+  }
+}
+
 // A folder with no file of the table holds no table: a mistyped path or an
 // empty variable for the table stops with 2 where a folder that cannot be
 // listed does, rather than answer ".X00". A .db alone is a table without
