@@ -161,8 +161,12 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     if (NamesATableFileThere(folder.handle, NameAsMade(target), table)) {
       Refuse(explanation, ResultRefusal::TableFileName, name);
     }
+    // Where the system opens by path, a name with an extension of the
+    // table's files (a short name's among them) must be opened in the
+    // folder just judged, not wherever a junction re-pointed since leads.
+    bool mustLieThere = IsTableFileExtension(SplitFileName(NameAsMade(target)).ext);
     OpenedForWriting opened;
-    StopIfFailed(os::OpenForWriting(folder.handle, dir, name, opened));
+    StopIfFailed(os::OpenForWriting(folder.handle, dir, name, mustLieThere, opened));
     if (opened.linkTarget) {
       if (links == kMostLinks) {
         StopIfFailed(kPathNotFound);

@@ -88,9 +88,10 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   OpenedForWriting& opened) {
+                   bool mustLieThere, OpenedForWriting& opened) {
   CheckInterrupt();
-  return Quiet(Waited(Made([&] { return TheSystem().openForWriting(folder, dir, name, opened); })));
+  return Quiet(Waited(
+      Made([&] { return TheSystem().openForWriting(folder, dir, name, mustLieThere, opened); })));
 }
 
 int EmptyOpenFile(SystemHandle handle) {

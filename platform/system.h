@@ -199,9 +199,12 @@ struct System {
   // new file when no entry has the name (created), else the existing one.
   // A symbolic link in name's place is never followed here: linkTarget
   // then holds its text and nothing is opened. A FIFO waits until it has
-  // a reader, and gives up at a keyboard interrupt.
+  // a reader, and gives up at a keyboard interrupt. With mustLieThere, a
+  // system that opens by path (Windows) makes sure that the file it opened
+  // lies in folder itself, which a junction re-pointed meanwhile would
+  // change: kAccessDenied, and a file this open made removed, when not.
   int (*openForWriting)(SystemHandle folder, const std::string& dir, std::string_view name,
-                        OpenedForWriting& opened);
+                        bool mustLieThere, OpenedForWriting& opened);
 
   // Empties the open file; what is written next goes to its start.
   int (*emptyOpenFile)(SystemHandle handle);

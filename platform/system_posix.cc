@@ -257,8 +257,9 @@ int ReadLink(int at, const char* name, std::string& text) {
   }
 }
 
+// Opened relative to folder: it lies there.
 int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_view name,
-                   OpenedForWriting& opened) {
+                   bool /*mustLieThere*/, OpenedForWriting& opened) {
   opened = {};
   auto at = static_cast<int>(folder);
   // A path that ends with its folder's separator names the folder itself.

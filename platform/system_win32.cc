@@ -322,7 +322,7 @@ int GiveUpOpened(HANDLE file, bool created, int code) {
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   OpenedForWriting& opened) {
+                   bool mustLieThere, OpenedForWriting& opened) {
   opened = {};
   std::wstring path = WidePath(dir + std::string(name));
   // A device is opened as it is; a new file with the right to remove it,
@@ -333,7 +333,7 @@ int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view
     HANDLE file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      if (int code = LiesIn(file, folder); code != 0) {
+      if (int code = mustLieThere ? LiesIn(file, folder) : 0; code != 0) {
         return GiveUpOpened(file, false, code);
       }
       opened.handle = FromHandle(file);
@@ -345,7 +345,7 @@ int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view
     file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      if (int code = LiesIn(file, folder); code != 0) {
+      if (int code = mustLieThere ? LiesIn(file, folder) : 0; code != 0) {
         return GiveUpOpened(file, true, code);
       }
       opened = {.handle = FromHandle(file), .created = true};

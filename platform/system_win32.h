@@ -120,7 +120,7 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction);
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts);
 int OpenFolder(const std::string& dir, SystemHandle& folder);
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   OpenedForWriting& opened);
+                   bool mustLieThere, OpenedForWriting& opened);
 int EmptyOpenFile(SystemHandle handle);
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file);
 std::string ListingPath(const std::string& dir);

@@ -419,8 +419,9 @@ TEST_F(Win32CallsTest, ANewResultFileRefusedGivesItsCode) {
   std::size_t cut = path.find_last_of('\\') + 1;
   TheWin32Calls().createFile = CreateDeniedForNewFiles;
   OpenedForWriting opened;
-  EXPECT_EQ(OpenForWriting(kNoHandle, path.substr(0, cut), path.substr(cut) + ".new", opened),
-            kAccessDenied);
+  EXPECT_EQ(
+      OpenForWriting(kNoHandle, path.substr(0, cut), path.substr(cut) + ".new", false, opened),
+      kAccessDenied);
   EXPECT_EQ(opened.handle, kNoHandle);
 }
 
@@ -431,12 +432,12 @@ TEST_F(Win32CallsTest, NewAndExistingResultFiles) {
   std::string dir = path.substr(0, cut);
   std::string name = path.substr(cut) + ".new";
   OpenedForWriting opened;
-  ASSERT_EQ(OpenForWriting(kNoHandle, dir, name, opened), 0);
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, name, false, opened), 0);
   EXPECT_TRUE(opened.created);
   EXPECT_EQ(RemoveCreated(kNoHandle, name, opened.handle), 0);
   CloseHandle(AsHandle(opened.handle));
   EXPECT_EQ(GetFileAttributesW(WideFromUtf8(dir + name).c_str()), INVALID_FILE_ATTRIBUTES);
-  ASSERT_EQ(OpenForWriting(kNoHandle, dir, path.substr(cut), opened), 0);
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, path.substr(cut), false, opened), 0);
   EXPECT_FALSE(opened.created);
   EXPECT_FALSE(opened.linkTarget.has_value());
   CloseHandle(AsHandle(opened.handle));
