@@ -439,14 +439,22 @@ bool NothingTyped(const CommandLine& line) {
   return line.arguments.empty();
 }
 
-// Whether the items name a table and a sort order that can be looked up: a
-// table that is a folder ("", ".", "..", a path that ends with a separator
-// or one of those) has no files of its own, and no sort order is named
-// with a double quote (DOS read the label's opening quote as the sort
-// order's when an empty variable left it out).
+// Whether the items name a table: one that is a folder ("", ".", "..", a
+// path that ends with a separator or one of those) has no files of its own.
+bool NamesATable(const LookupArgs& args) {
+  return !args.TableName.empty() && args.TableName != "." && args.TableName != "..";
+}
+
+// Whether the items name a table and a sort order that can be looked up: no
+// sort order is named with a double quote (DOS read the label's opening
+// quote as the sort order's when an empty variable left it out), and none
+// is empty or holds a blank or a control byte: a DOS word never held one,
+// and an empty variable in its place would match the first header at once.
 bool NamesALookup(const LookupArgs& args) {
-  return !args.TableName.empty() && args.TableName != "." && args.TableName != ".." &&
-         !HoldsQuote(args.SortOrder);
+  bool sortOrderIsAWord = !args.SortOrder.empty() &&
+                          std::none_of(args.SortOrder.begin(), args.SortOrder.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  return NamesATable(args) && !HoldsQuote(args.SortOrder) && sortOrderIsAWord;
 }
 
 // The table a command line that is refused still names: its first item
@@ -483,7 +491,7 @@ void NameRefusedTable(const CommandLine& line, Request& request) {
   LookupArgs args;
   args.TableName = chosen.reading == Reading::Items ? items[0] : GetParameter(chosen.line, 1);
   SplitTable(args);
-  if (NamesALookup(args)) {
+  if (NamesATable(args)) {
     request.args.TableDir = args.TableDir;
     request.args.TableName = args.TableName;
     request.tableDir = SystemPath(args.TableDir);

@@ -134,13 +134,20 @@ TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
       {{"/data/My Dir/CUST.db", "ascii", "By City", "r.txt"},
        "lookup [/data/My Dir/] [CUST] [ASCII] [BY CITY] [r.txt]"},
       {{"my table", "ascii", "By City", "r"}, "lookup [] [my table] [ASCII] [BY CITY] [r]"},
-      {{"a\tb/CUST", "asc ii", "L", "r"}, "lookup [a\tb/] [CUST] [ASC II] [L] [r]"},
+      {{"a\tb/CUST", "ascii", "L\tx", "r"}, "lookup [a\tb/] [CUST] [ASCII] [L\tX] [r]"},
       {{"", "ascii", "By City", "r"}, "no lookup"},  // no table to look in
       {{"/data/", "ascii", "By City", "r"}, "no lookup"},
       {{"/data/.db", "ascii", "By City", "r"}, "no lookup"},
       {{"", "", "", ""}, "no lookup"},  // empty variables, each typed in its quotes
       {{" "}, "no lookup"},
-      {{"CUST", "", "", "r"}, "lookup [] [CUST] [] [] [r]"},
+      // A sort order no DOS word could be: empty (an empty variable in its
+      // quotes), or holding a blank or a control byte.
+      {{"CUST", "", "", "r"}, "no lookup"},
+      {{"CUST", "", "By City", "r"}, "no lookup"},
+      {{"CUST", "asc ii", "L", "r"}, "no lookup"},
+      {{"CUST", "ascii\t", "L", "r"}, "no lookup"},
+      {{"CUST", "\x1F", "L", "r"}, "no lookup"},
+      {{"CUST", "!", "L", "r"}, "lookup [] [CUST] [!] [L] [r]"},  // the first byte above a blank
       // The result file is the rest, joined with single blanks, outer blanks trimmed.
       {{"CUST", "ascii", "L", "out dir/r.txt"}, "lookup [] [CUST] [ASCII] [L] [out dir/r.txt]"},
       {{"CUST", "ascii", "L", "a", "b"}, "lookup [] [CUST] [ASCII] [L] [a b]"},
@@ -446,8 +453,9 @@ TEST(ParseCommandLine, WindowsLines) {
       {"morlent \"My Data\\CUST\" ascii \"By City\" r.txt --explain",
        "lookup explain [My Data\\] [CUST] [ASCII] [BY CITY] [r.txt]"},
       // A list caller's empty item, or its escaped quote, in a DOS-shaped line.
-      {"morlent C:\\DATA\\CUST \"\" \"By City\"", "lookup [C:\\DATA\\] [CUST] [] [BY CITY] []"},
-      {"morlent CUST \"\" ByCity r3.txt", "lookup [] [CUST] [] [BYCITY] [r3.txt]"},
+      // An empty sort order in its quotes is no word DOS could have read.
+      {"morlent C:\\DATA\\CUST \"\" \"By City\"", "no lookup"},
+      {"morlent CUST \"\" ByCity r3.txt", "no lookup"},
       {"morlent CUST ascii \"By \\\"City\\\"\" r1.txt",
        "lookup [] [CUST] [ASCII] [BY \"CITY\"] [r1.txt]"},
       {"morlent CUST \"\" R.TXT", "no lookup"},  // a DOS line: the sort order '""'
@@ -537,7 +545,7 @@ TEST(ParseCommandLine, TheCallerTable) {
       {"Python, a list with an empty item",
        {"C:\\DATA\\CUST", "", "By City"},
        "morlent C:\\DATA\\CUST \"\" \"By City\"",
-       "lookup [C:\\DATA\\] [CUST] [] [BY CITY] []"},
+       "no lookup"},
   };
   for (const Row& row : rows) {
     if (!row.arguments.empty()) {

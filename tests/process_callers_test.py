@@ -3,6 +3,7 @@ command line of a DOS batch job, options.
 """
 
 import os
+import shlex
 import subprocess
 import unittest
 
@@ -25,8 +26,9 @@ class Callers(ProcessTest):
                                ("CUST.XG0", index_file(b"ascii", b"By Name")),
                                ("CUST.XG1", index_file(b"ascii", b"By City")),
                                ("CUST.XG2", index_file(b"ascii", b"ByCity")),
-                               # Found for an empty sort order: its label is
-                               # the string after the name strings.
+                               # What an empty sort order would find at once:
+                               # its label is the string after the name
+                               # strings. No call may take it for an answer.
                                ("CUST.XG3", header_block(strings(b"CUSTOMER", b"By City"))),
                                # Labels with a double quote of their own, and
                                # the one a quote-split reading takes instead.
@@ -60,8 +62,6 @@ class Callers(ProcessTest):
          ["Data\\CUST.db", "ascii", "ByCity", "Out Dir\\L3.TXT"], "Out Dir/L3.TXT", b".XG2\r\n"),
         ("a quoted table path beside a bare label", ["My Data\\CUST", "ascii", "ByCity", "R8.TXT"],
          "R8.TXT", b".XG2\r\n"),
-        ("an empty item shifts nothing", ["My Data/CUST", "", "By City", "r2.txt"], "r2.txt",
-         b".XG3\r\n"),
         ("the rest of the arguments is the result file",
          ["Data/CUST", "ascii", "By City", "Out", "Dir/r3.txt"], "Out Dir/r3.txt", b".XG1\r\n"),
         ("the whole line as one argument", ['Data/CUST ascii "By City" r4.txt'], "r4.txt",
@@ -106,10 +106,6 @@ class Callers(ProcessTest):
          ["Data/CUST", "ascii", 'By "City" Zone', "r3.txt"], "r3.txt", b".X00\r\n"),
         ("a table path with blanks cut at its first blank",
          ["My Data/CUST", "ascii", 'By "City"', "r4.txt"], "r4.txt", b".XG4\r\n"),
-        ("an empty sort order read as a DOS line", ["Data/CUST", "", "By City", "r5.txt"],
-         "r5.txt", b".XG3\r\n"),
-        ("an empty sort order before a bare label", ["Data/CUST", "", "ByCity", "r6.txt"],
-         "r6.txt", b".X00\r\n"),
         ("a result name the caller wrapped in quotes", ["Data/CUST", "ascii", "By City", '"r7.txt"'],
          "r7.txt", b".XG1\r\n"),
         ("a label opening with its own quotes read as a DOS label",
@@ -144,9 +140,18 @@ class Callers(ProcessTest):
         # says.
         result = run([], cwd=self.tmp, cmd=self.list_command(["Data/CUST", "ascii", '"By City" r10.txt']))
         self.check(result, "r10.txt", b".XG1\r\n")
-        # An empty item and a label, no result file: the line on standard output.
-        result = run([], cwd=self.tmp, cmd=self.list_command(["Data/CUST", "", "By City"]))
-        self.assertEqual((result.returncode, result.stdout), (0, b".XG3\r\n"))
+        # An empty or a blank sort order names no lookup, whichever reading
+        # the line gets (an empty variable in its quotes): nothing is written,
+        # and yesterday's answer stays for the job to see as such.
+        for fault, args in (("an empty item and a label", ["Data/CUST", "", "By City"]),
+                            ("an empty sort order before a bare label",
+                             ["Data/CUST", "", "ByCity", "r6.txt"]),
+                            ("an empty item among four", ["My Data/CUST", "", "By City", "r2.txt"]),
+                            ("a blank sort order", ["Data/CUST", " ", "By City", "r2.txt"])):
+            with self.subTest(fault):
+                result = run([], cwd=self.tmp, cmd=self.list_command(args))
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (125, b"", USAGE), fault)
         self.assertEqual(sorted(os.listdir(self.tmp)), before)  # no file named by a label
 
     # (the arguments, the exit status, what the result file then holds:
@@ -325,8 +330,11 @@ class Callers(ProcessTest):
         calls = [('"My Data\\CUST.db" ascii "By City" R2.TXT --explain 2>nul', "s2", b"0"),
                  ('--foo Data\\CUST ascii "By City" R3.TXT 2>nul', "s3", b"125"),
                  ('Data\\CUST ascii "By City" Data\\CUST.XG1 >nul', "s4", b"5"),
-                 ('-- Data\\CUST ascii "By City" R5.TXT', "s5", b"0")]
-        job = ['@echo off'] + ['"%s" %s\r\n>%s.txt echo %%ERRORLEVEL%%' % (exe, line, status)
+                 ('-- Data\\CUST ascii "By City" R5.TXT', "s5", b"0"),
+                 # An empty variable for the sort order, quoted or not.
+                 ('"Data\\CUST" "%S%" "By City" R6.TXT 2>nul', "s6", b"125"),
+                 ('Data\\CUST %S% "By City" R7.TXT 2>nul', "s7", b"125")]
+        job = ['@echo off', 'set S='] + ['"%s" %s\r\n>%s.txt echo %%ERRORLEVEL%%' % (exe, line, status)
                                for line, status, _ in calls]
         job += ['"%s" "My Data\\CUST.db" ascii "By City" "Out Dir\\R1.TXT"' % exe,
                 "exit /b %ERRORLEVEL%", ""]
@@ -338,9 +346,26 @@ class Callers(ProcessTest):
             self.assertEqual(self.result_file(status + ".txt").strip(), code, status)
         self.assertEqual((self.result_file("R2.TXT"), self.result_file("R5.TXT")),
                          (b".XG1\r\n", b".XG1\r\n"))
-        self.assertFalse(os.path.exists(os.path.join(self.tmp, "R3.TXT")))
+        for refused in ("R3.TXT", "R6.TXT", "R7.TXT"):
+            self.assertFalse(os.path.exists(os.path.join(self.tmp, refused)), refused)
         with open(os.path.join(self.tmp, "Data", "CUST.XG1"), "rb") as f:
             self.assertEqual(len(f.read()), 2048)
+
+    def test_empty_sort_order_from_bash(self):
+        # Unquoted, an empty $S leaves three items: the label is read as the
+        # sort order, the result name as the label. Quoted, it is an empty
+        # sort order. Neither is a lookup: yesterday's r.txt stays.
+        self.only_on_linux("bash's word splitting")
+        with open(os.path.join(self.tmp, "r.txt"), "wb") as f:
+            f.write(b".XG1\r\n")
+        program = " ".join(shlex.quote(word) for word in RUNNER + [MORLENT])
+        for line in ('%s Data/CUST.db $S "By City" r.txt', '%s Data/CUST.db "$S" "By City" r.txt'):
+            with self.subTest(line):
+                result = run([], cwd=self.tmp, cmd=["bash", "-c", "S=; " + line % program])
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (125, b"", USAGE))
+                with open(os.path.join(self.tmp, "r.txt"), "rb") as f:
+                    self.assertEqual(f.read(), b".XG1\r\n")
 
     def test_table_named_by_its_short_name(self):
         if not WINDOWS:

@@ -153,18 +153,19 @@ class Guard(ProcessTest):
 
     def test_a_table_that_is_not_there_is_no_lookup(self):
         # An empty variable for the table: on Linux, unquoted, it leaves
-        # three items (the table "ascii"); under cmd, the line keeps the
-        # others. Either names a table with no file at all: no answer, and
-        # yesterday's stays.
-        # Under cmd the DOS reading then takes the label's quote for the
-        # sort order, which names no lookup at all.
+        # three items (the table "ascii", the sort order "By City", which no
+        # DOS word could be); under cmd the DOS reading takes the label's
+        # quote for the sort order. Neither names a lookup. A table with no
+        # file at all gives no answer either. Yesterday's line stays.
         write(self.path("r.txt"), b".XG0\r\n")
+        shifted = launched('morlent  ascii "By City" r.txt') if WINDOWS else \
+            command(["ascii", "By City", "r.txt"])
+        result = run([], cwd=self.tmp, cmd=shifted)
+        self.assertEqual(result.returncode, 125, result.stdout + result.stderr)
         if WINDOWS:
-            result = run([], cwd=self.tmp, cmd=launched('morlent  ascii "By City" r.txt'))
-            self.assertEqual(result.returncode, 125, result.stdout + result.stderr)
             result = run([], cwd=self.tmp, cmd=launched('morlent ORDERS ascii "By City" r.txt'))
         else:
-            result = run([], cwd=self.tmp, cmd=command(["ascii", "By City", "r.txt"]))
+            result = run([], cwd=self.tmp, cmd=command(["ORDERS", "ascii", "By City", "r.txt"]))
         self.assertEqual((result.returncode, result.stdout),
                          (2, b"Runtime error 002 at 0003:0004.\r\n"), result.stderr)
         with open(self.path("r.txt"), "rb") as f:
