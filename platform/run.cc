@@ -139,7 +139,14 @@ void StopIfOutOfResources(int code) {
 }
 
 void EndRun(int status) {
-  StopOnFailure(FlushText(StandardOutput()), Place::StandardOutputFlush);
+  // Closed and its close checked: a file system may keep a write's failure
+  // until then (a network quota, a FUSE flush), and text that never reached
+  // its file must not end with 0. A report then goes to standard error.
+  TextFile& output = StandardOutput();
+  StopOnFailure(FlushText(output), Place::StandardOutputFlush);
+  if (output.handedOver && output.handle != kNoHandle) {
+    StopOnFailure(os::CloseHandle(output.handle, Direction::Writing), Place::StandardOutputFlush);
+  }
   ending = true;
   os::ExitProcessNow(status);
 }

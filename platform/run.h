@@ -46,7 +46,9 @@ void StopOnFailure(int code, Place place);
 // a wrong answer reported as success.
 void StopIfOutOfResources(int code);
 
-// Normal end: standard output is written out (strictly) and the run ends.
+// Normal end: standard output is written out and, when it took text,
+// closed (both strictly: a failure ends the run with its code, the report
+// on standard error), and the run ends.
 [[noreturn]] void EndRun(int status);
 
 }  // namespace morlent

@@ -174,6 +174,7 @@ int WriteUnbuffered(TextFile& file, std::string_view text) {
     file.heldText += text;
     return 0;
   }
+  file.handedOver = true;
   WholeWrite whole = WriteWhole(file, text);
   if (whole.nothingTaken) {
     // A device that takes fewer bytes than asked has not failed; a disk has.

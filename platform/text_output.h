@@ -24,6 +24,7 @@ struct TextFile {
   FileKind kind = FileKind::NotAskedYet;
   std::size_t used = 0;
   std::array<char, kTextBufferSize> buffer{};
+  bool handedOver = false;  // text was handed to the system's writes
   // A standard file that may be a file the run must not write, until it is
   // known to be none: what is written to it meanwhile is held in heldText,
   // and no report goes to it. It is asked what it is at its first byte (one

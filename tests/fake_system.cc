@@ -553,6 +553,8 @@ void ForgetHeld(TextFile& file) {
 
 }  // namespace
 
+std::string FakeSystem::WrittenToOutput() const { return WrittenTo(hostOutput); }
+
 FakeSystem::FakeSystem() {
   (void)FlushText(StandardOutput());
   hostOutput = StandardOutput().handle;
@@ -561,9 +563,11 @@ FakeSystem::FakeSystem() {
   UseSystem(kFakeSystem);
   UseWindowsPort(&kFakePort);
   StartUp();
-  // Standard output is asked about under the fake: a pipe.
+  // Standard output is asked about under the fake: a pipe that has taken
+  // nothing yet.
   StandardOutput().kind = FileKind::NotAskedYet;
   StandardError().kind = FileKind::NotAskedYet;
+  StandardOutput().handedOver = false;
 }
 
 FakeSystem::~FakeSystem() {

@@ -148,6 +148,9 @@ class FakeSystem {
   // open (standard output, standard error).
   std::optional<std::string> File(const std::string& path) const;
   std::string WrittenTo(SystemHandle handle) const;
+  // What reached standard output, the one the run took at its start, which
+  // its end closes.
+  std::string WrittenToOutput() const;
   std::string ShownOn(SystemHandle console) const;
   // Handles open now, listings included: none once a step has ended.
   std::size_t OpenHandles() const;

@@ -110,7 +110,7 @@ Outcome RunLookup(const Scenario& s, const std::function<void(testing::FakeSyste
   if (!s.resultFile.empty()) {
     outcome.result = fake.File("out/" + s.resultFile);
   }
-  outcome.output = fake.WrittenTo(StandardOutput().handle);
+  outcome.output = fake.WrittenToOutput();
   for (const TableFile& file : s.files) {
     if (!without.contains(file.name) && fake.File("d/" + file.name) != file.bytes) {
       outcome.tableUntouched = false;
@@ -128,10 +128,10 @@ std::string LineOf(const Scenario& s, const Outcome& o) {
 }
 
 // Whether a stopped run left no line: the result file absent, as it was,
-// or empty; standard output holding nothing but the report. The result
-// file's close is the one step after the line reached the file: when it
-// fails, the file may hold the line, which the status then says may be
-// lost.
+// or empty; standard output holding nothing but the report. The close of
+// the file the line went to (the result file, or standard output at the
+// run's end) is the one step after the line reached it: when it fails, the
+// file may hold the line, which the status then says may be lost.
 bool NoLine(const Scenario& s, const Outcome& o) {
   if (!s.resultFile.empty()) {
     return !o.result || o.result == s.heldBefore || o.result->empty();
@@ -246,7 +246,7 @@ TEST(FaultWalk, EveryFailureAtEveryCallEndsRightOrStops) {
         EXPECT_TRUE(line == right || (gone && withoutOne.contains(line)) ||
                     (ended && listedInPart.contains(line)))
             << where << ": status 0 with " << line;
-      } else if (s.resultFile.empty() || call != Call::CloseHandle || nth != calls[call]) {
+      } else if (call != Call::CloseHandle || nth != calls[call]) {
         EXPECT_TRUE(NoLine(s, o)) << where << ": status " << o.status << " with a line";
       }
       EXPECT_GT(o.status, -1) << where << ": no end";

@@ -39,7 +39,7 @@ TEST(Print, TheAnswerIsStrictTheWordOnARefusalQuiet) {
     fake.MakeDevice(StandardOutput().handle);
     fake.Fail(Call::WriteSome, 1, writeFault);
     EXPECT_EQ(EndOf(c.print), c.status) << c.fault;
-    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.report) << c.fault;
+    EXPECT_EQ(fake.WrittenToOutput(), c.report) << c.fault;
   }
 }
 

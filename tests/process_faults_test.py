@@ -365,6 +365,39 @@ class ResultFileFaults(ProcessTest):
         # standard output on that disk fails when it is written out at the end.
         self.assertEqual(result.stderr, b"0Runtime error 101 at 0001:0001.\r\n 101")
 
+    def test_standard_output_whose_close_fails(self):
+        # A file system that keeps a write's failure until the close (a
+        # quota on a share, a FUSE flush): the answer never reached the
+        # file, so the run ends with the code, the report on standard error.
+        self.only_on_linux("a FUSE file system")
+        self.only_natively("the FUSE server is built for the machine itself")
+        server = os.environ.get("MORLENT_FAILING_CLOSE", "")
+        if not server:
+            if os.environ.get("CI") == "true":
+                self.fail("built without libfuse3, which scripts/deps test installs; "
+                          "missing under CI")
+            self.skipTest("built without libfuse3 (scripts/deps test installs libfuse3-dev)")
+        if os.geteuid() != 0 or not os.path.exists("/dev/fuse"):
+            self.skipTest("needs root and /dev/fuse to mount a FUSE file system")
+        mount = os.path.join(self.tmp, "share")
+        os.mkdir(mount)
+        started = subprocess.run([server, mount], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        if started.returncode != 0:
+            self.skipTest("this machine refuses the FUSE mount: %r" % started.stderr)
+        self.addCleanup(subprocess.run, ["umount", "-l", mount], stderr=subprocess.DEVNULL)
+        for args in (["CUST", "ascii", "L"], ["--help"]):
+            out = os.open(os.path.join(mount, "out.txt"), os.O_WRONLY | os.O_APPEND)
+            try:
+                result = run(args, cwd=self.tmp, stdout=out)
+            finally:
+                try:
+                    os.close(out)  # this close fails too
+                except OSError:
+                    pass
+            self.assertEqual((result.returncode, result.stderr),
+                             (160, b"Runtime error 160 at 0001:0001.\r\n"), args)
+
     @serial
     def test_file_size_limit(self):
         self.only_on_linux("the file-size limit is Linux's")

@@ -106,8 +106,7 @@ TEST(WriteResult, EveryStepIsStrict) {
     }
     EXPECT_EQ(RunLookup(c.file), c.status) << c.fault;
     if (*c.status != 0) {
-      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(*c.status, c.place))
-          << c.fault;
+      EXPECT_EQ(fake.WrittenToOutput(), testing::Report(*c.status, c.place)) << c.fault;
     } else {
       EXPECT_EQ(fake.File(c.file), ".XG1\r\n") << c.fault;
       EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
@@ -300,7 +299,7 @@ TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
     if (c.output != nullptr) {
       EXPECT_EQ(fake.File(c.output), c.written) << c.fault;
     } else {
-      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.written) << c.fault;
+      EXPECT_EQ(fake.WrittenToOutput(), c.written) << c.fault;
     }
     if (c.byName) {
       EXPECT_EQ(fake.File(c.file), ".XG1\r\n") << c.fault;
@@ -428,7 +427,7 @@ TEST(WriteResult, AListingBrokenAfterTheMatchStopsTheRun) {
   fake.Fail(Call::NextListingEntry, 6, host.ioFailure);  // after T.XG1, the match
   int code = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
   EXPECT_EQ(RunLookup("out/r2.txt"), code);
-  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(code, 0x00030003));
+  EXPECT_EQ(fake.WrittenToOutput(), testing::Report(code, 0x00030003));
   EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n");
 }
 
@@ -451,8 +450,7 @@ TEST(LookUp, AnUnknownAnswerStopsTheRun) {
     fake.AddFolder("out/");
     fake.Fail(c.call, c.nth, c.code);
     EXPECT_EQ(RunLookup("out/r.txt"), c.status) << c.fault;
-    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(c.status, c.place))
-        << c.fault;
+    EXPECT_EQ(fake.WrittenToOutput(), testing::Report(c.status, c.place)) << c.fault;
     EXPECT_EQ(fake.File("out/r.txt"), std::nullopt) << c.fault << ": a result written";
   }
 }
@@ -478,7 +476,7 @@ TEST(LookUp, AFolderRenamedDuringTheSearchLeavesTheAnswerUnknown) {
     int status = *RunLookup("out/r.txt");
     if (folderMoved) {
       EXPECT_NE(status, 0);
-      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(status, 0x00030002));
+      EXPECT_EQ(fake.WrittenToOutput(), testing::Report(status, 0x00030002));
       EXPECT_EQ(fake.File("out/r.txt"), std::nullopt);
     } else {
       EXPECT_EQ(status, 0);
@@ -516,8 +514,7 @@ TEST(LookUp, ATableThatIsNotThereIsNoLookup) {
     }
     EXPECT_EQ(RunLookup("out/r.txt", false, c.table), c.status) << c.fault;
     if (c.status != 0) {
-      EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), testing::Report(c.status, 0x00030004))
-          << c.fault;
+      EXPECT_EQ(fake.WrittenToOutput(), testing::Report(c.status, 0x00030004)) << c.fault;
       EXPECT_EQ(fake.File("out/r.txt"), "yesterday") << c.fault;
     } else {
       EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n") << c.fault;

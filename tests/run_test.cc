@@ -33,6 +33,7 @@ TEST(EndRun, EveryEnd) {
     int status;
     const char* output;
     const char* error;
+    bool closeFails = false;  // standard output's close, as a deferred error shows
   } cases[] = {
       {"the line held back", 0, 99, false, 0, "line\r\n", ""},
       {"the rest of a write that took part lost", 0, 2, false, 0, "line\r\n", ""},
@@ -44,6 +45,10 @@ TEST(EndRun, EveryEnd) {
        "Runtime error 160 at 0001:0001.\r\n", ""},
       {"the report lost with standard output", -1, 99, false, kWriteFault, "",
        "Runtime error 160 at 0001:0001.\r\n"},
+      // The text reached the system, but not the file: the report goes to
+      // standard error, which is still open.
+      {"a failed close of standard output passed over", 0, 99, false, kWriteFault, "line\r\n",
+       "Runtime error 160 at 0001:0001.\r\n", true},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
@@ -57,9 +62,12 @@ TEST(EndRun, EveryEnd) {
       fake.Fail(Call::WriteSome, 2, writeFault);
     }
     fake.ShortWrite(1, c.taken);
+    if (c.closeFails) {
+      fake.Fail(Call::CloseHandle, 1, writeFault);
+    }
     ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
     EXPECT_EQ(testing::EndOf([] { EndRun(0); }), c.status) << c.fault;
-    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), c.output) << c.fault;
+    EXPECT_EQ(fake.WrittenToOutput(), c.output) << c.fault;
     EXPECT_EQ(fake.WrittenTo(StandardError().handle), c.error) << c.fault;
   }
 }
@@ -69,7 +77,7 @@ TEST(CheckInterrupt, EndsTheRunAtOnceWithoutWritingToAPipe) {
   fake.Fail(Call::InterruptArrived, 1);
   ASSERT_EQ(WriteText(StandardOutput(), "line\r\n"), 0);
   EXPECT_EQ(testing::EndOf([] { CheckInterrupt(); }), kInterruptStatus);
-  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "");
+  EXPECT_EQ(fake.WrittenToOutput(), "");
 }
 
 // A disk file never waits for a reader: what it holds is written first,
@@ -80,7 +88,7 @@ TEST(CheckInterrupt, WritesWhatADiskFileHolds) {
   fake.Fail(Call::InterruptArrived, 1);
   ASSERT_EQ(WriteText(StandardOutput(), "x"), 0);
   EXPECT_EQ(testing::EndOf([] { CheckInterrupt(); }), kInterruptStatus);
-  EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "x");
+  EXPECT_EQ(fake.WrittenToOutput(), "x");
 }
 
 // Text for people goes to a console as it is, whatever the page; elsewhere

@@ -311,7 +311,7 @@ TEST(FindIndexFile, AnInterruptEndsTheRunAtItsStep) {
               kInterruptStatus)
         << c.fault;
     EXPECT_EQ(fake.Calls(c.never), 0) << c.fault;
-    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle), "") << c.fault;
+    EXPECT_EQ(fake.WrittenToOutput(), "") << c.fault;
   }
 }
 
@@ -338,8 +338,7 @@ TEST(FindIndexFile, FailuresThatStopTheRun) {
     fake.Fail(c.call, c.nth, c.code);
     EXPECT_EQ(testing::EndOf([] { FindIndexFile("d/", "T", "ASCII", "BY CITY"); }), c.status)
         << c.fault;
-    EXPECT_EQ(fake.WrittenTo(StandardOutput().handle),
-              c.place != 0 ? testing::Report(c.status, c.place) : "")
+    EXPECT_EQ(fake.WrittenToOutput(), c.place != 0 ? testing::Report(c.status, c.place) : "")
         << c.fault;
   }
 }
