@@ -215,11 +215,27 @@ void Explanation::ResultRefused(ResultRefusal why, std::string_view name) const 
   }
 }
 
-void Explanation::StandardOutputRefused(std::string_view tableFile) const {
-  if (wanted_) {
-    WriteTraceLine("standard output is the table's file " + Quoted(tableFile) +
-                       ", so nothing is written to it",
+void Explanation::StandardFileRefused(bool output, std::string_view tableFile, bool empty,
+                                      bool appending, TextFile& other) const {
+  std::string which = output ? "standard output" : "standard error";
+  std::string emptied;
+  if (empty) {
+    emptied = ", which is empty";
+    if (!appending) {
+      emptied +=
+          ": if it was named with \">\", the shell emptied it before morlent started; "
+          "restore it from a copy";
+    }
+  }
+  if (wanted_ && output) {
+    WriteTraceLine(which + " is the table's file " + Quoted(tableFile) + emptied +
+                       (empty ? "" : ", so nothing is written to it"),
                    set_);
+  } else if (empty) {
+    (void)WriteForPeople(other,
+                         "morlent: " + which + " is the table's file " + Quoted(tableFile) +
+                             emptied + std::string(kSystemLineEnd),
+                         set_.codePage);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "front/command_line.h"
 #include "index/char_set.h"
 #include "index/search.h"
+#include "platform/text_output.h"
 
 namespace morlent {
 
@@ -53,10 +54,15 @@ class Explanation {
   // The closing line, if any.
   void SearchEnd(const SearchResult& result) const;
 
-  // Why the result file, or standard output, takes no line: it is the
-  // table's file tableFile.
+  // Why the result file takes no line.
   void ResultRefused(ResultRefusal why, std::string_view name) const;
-  void StandardOutputRefused(std::string_view tableFile) const;
+
+  // Standard output (output), or standard error, is the table's file
+  // tableFile and takes nothing. An empty one is said to be so, with what a
+  // shell's ">" does (unless it was opened to append, as ">>" opens): in the
+  // trace, else on the other standard file, other.
+  void StandardFileRefused(bool output, std::string_view tableFile, bool empty, bool appending,
+                           TextFile& other) const;
 
  private:
   const LookupArgs& args_;

@@ -208,14 +208,19 @@ StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow)
     ReleaseHeldFile(file);
     return Told::None;
   }
+  bool output = &file == &StandardOutput();
+  bool empty = file.facts.size == 0;
+  bool appending = empty && os::WritesAtEnd(file.handle);
   GiveUpFile(file);
-  if (&file == &StandardOutput()) {
-    explanation_.StandardOutputRefused(tableFile);
-  }
+  // Standard output takes no note while the answer may go there.
+  TextFile none;
+  TextFile& other = output ? StandardError() : answerToOutput_ ? none : StandardOutput();
+  explanation_.StandardFileRefused(output, tableFile, empty, appending, other);
   return Told::TableFile;
 }
 
 bool StandardFilesJudge::JudgeWhatIsWritten(bool answerToOutput) {
+  answerToOutput_ = answerToOutput;
   // Standard error first: what is said of standard output goes there.
   if (!StandardError().heldText.empty()) {
     Tell(StandardError(), true);

@@ -48,6 +48,7 @@ class StandardFilesJudge {
 
   TableFiles& table_;
   const Explanation& explanation_;
+  bool answerToOutput_ = true;  // until the lookup says where its answer goes
 };
 
 // Creates or opens resultFile, a system path (standard output when empty),

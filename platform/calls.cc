@@ -81,6 +81,8 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   return Quiet(Made([&] { return TheSystem().describeOpenFile(handle, facts); }));
 }
 
+bool WritesAtEnd(SystemHandle handle) { return TheSystem().writesAtEnd(handle); }
+
 // ---- The result file
 
 int OpenFolder(const std::string& dir, SystemHandle& folder) {

@@ -41,6 +41,7 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written);
 int CloseHandle(SystemHandle& handle, Direction direction);
 // Out of resources stops.
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts);
+bool WritesAtEnd(SystemHandle handle);
 
 // ---- The result file: out of resources stops
 

@@ -187,6 +187,10 @@ struct System {
   // What the open file or folder handle is, as the system records it.
   int (*describeOpenFile)(SystemHandle handle, OpenFileFacts& facts);
 
+  // Whether every write to handle goes to the file's end, as a shell's ">>"
+  // opens it (POSIX); false where the system cannot tell (Windows).
+  bool (*writesAtEnd)(SystemHandle handle);
+
   // ---- The result file
 
   // Opens the folder dir (a system path, the current directory when empty)

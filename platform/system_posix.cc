@@ -298,6 +298,11 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
   return kPathNotFound;
 }
 
+bool WritesAtEnd(SystemHandle handle) {
+  int flags = fcntl(static_cast<int>(handle), F_GETFL);
+  return flags != -1 && (flags & O_APPEND) != 0;
+}
+
 int EmptyOpenFile(SystemHandle handle) {
   // A descriptor the run was handed may stand anywhere in the file.
   int fd = static_cast<int>(handle);
@@ -477,6 +482,7 @@ const System kHostSystem = {
     .writeSome = WriteSome,
     .closeHandle = CloseSystemHandle,
     .describeOpenFile = DescribeOpenFile,
+    .writesAtEnd = WritesAtEnd,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,

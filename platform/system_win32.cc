@@ -237,6 +237,9 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   return 0;
 }
 
+// What cmd's ">>" asked for is not told by the handle.
+bool WritesAtEnd(SystemHandle /*handle*/) { return false; }
+
 // ---- The result file
 
 int OpenFolder(const std::string& dir, SystemHandle& folder) {
@@ -487,6 +490,7 @@ const System kHostSystem = {
     .writeSome = WriteSome,
     .closeHandle = CloseSystemHandle,
     .describeOpenFile = DescribeOpenFile,
+    .writesAtEnd = WritesAtEnd,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,

@@ -298,6 +298,8 @@ int EmptyOpenFile(SystemHandle handle) {
   return 0;
 }
 
+bool WritesAtEnd(SystemHandle handle) { return current->appending.contains(handle); }
+
 // A copy of a handle the fake did not open: what it writes reaches the
 // original's file or pipe.
 int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
@@ -512,6 +514,7 @@ const System kFakeSystem = {
     .writeSome = WriteSome,
     .closeHandle = CloseHandle,
     .describeOpenFile = DescribeOpenFile,
+    .writesAtEnd = WritesAtEnd,
     .openFolder = OpenFolder,
     .openForWriting = OpenForWriting,
     .emptyOpenFile = EmptyOpenFile,

@@ -186,6 +186,7 @@ class FakeSystem {
   std::set<std::pair<Call, std::string>> interruptsDuring;
   std::map<SystemHandle, std::string> redirected;   // standard files onto a file
   std::map<SystemHandle, SystemHandle> duplicates;  // of handles the fake did not open
+  std::set<SystemHandle> appending;                 // opened as ">>" opens, writing at the end
   std::map<SystemHandle, Open> open;
   std::map<SystemHandle, std::string> foreign;
   std::map<Call, int> calls;

@@ -4,6 +4,7 @@ written by, and whatever another program does meanwhile.
 """
 
 import os
+import shlex
 import subprocess
 import time
 
@@ -150,6 +151,35 @@ class Guard(ProcessTest):
                     grew = f.read() != b"yesterday\n"
                 self.assertEqual(grew, error == log, what)
                 self.assertFalse(os.path.exists(self.path("r.txt")), what)
+
+    def test_a_standard_output_the_shell_emptied_is_said_to_be(self):
+        # "> CUST.XG1" empties the index before the program starts: the run
+        # refuses it (5) and says what the shell did; ">>" leaves an index
+        # whole, and an empty file opened to append is not the shell's doing.
+        self.only_on_linux("bash's redirections")
+        program = " ".join(shlex.quote(word) for word in command([]))
+        emptied = (b'morlent: standard output is the table\'s file "CUST.XG1", which is empty: '
+                   b'if it was named with ">", the shell emptied it before morlent started; '
+                   b"restore it from a copy\n")
+        cases = [
+            # (the redirection, what standard error must begin with)
+            ("> CUST.XG1", emptied),
+            (">> CUST.XG1", b"Runtime error 005"),
+            (">> CUST.YG5", b'morlent: standard output is the table\'s file "CUST.YG5", '
+                            b"which is empty\n"),
+        ]
+        write(self.path("CUST.YG5"), b"")
+        for redirection, said in cases:
+            with self.subTest(redirection):
+                result = subprocess.run(["bash", "-c", '%s cust ascii "By City" %s'
+                                         % (program, redirection)], cwd=self.tmp,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(result.returncode, 5, result.stderr)
+                self.assertTrue(result.stderr.startswith(said), result.stderr)
+                with open(self.path("CUST.XG1"), "rb") as f:
+                    self.assertIn(f.read(), (b"", self.files["CUST.XG1"]))
+            write(self.path("CUST.XG1"), self.files["CUST.XG1"])
 
     def test_a_table_that_is_not_there_is_no_lookup(self):
         # An empty variable for the table: on Linux, unquoted, it leaves

@@ -371,6 +371,54 @@ TEST(LookUp, StandardFilesOntoTheTablesFiles) {
   }
 }
 
+// A standard file that is an empty file of the table was most likely
+// emptied by a shell's ">" before the run began: the run says so, on the
+// other standard file, unless the file was opened to append; the status
+// is 5 as for any table file, and nothing is written into it.
+TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
+  const std::string kEmptied =
+      "which is empty: if it was named with \">\", the shell emptied it before morlent "
+      "started; restore it from a copy";
+  struct Case {
+    const char* fault;
+    const char* output;  // standard output's file, if it is one
+    const char* error;   // standard error's
+    bool appending;      // the standard file is opened as ">>" opens it
+    bool explain;
+    int status;
+    std::string said;  // on the other standard file; empty: nothing of the kind
+  } cases[] = {
+      {"an index file the shell emptied left unsaid", "d/T.XH0", nullptr, false, false,
+       kAccessDenied, "morlent: standard output is the table's file \"T.XH0\", " + kEmptied},
+      {"an append blamed on the shell", "d/T.XH0", nullptr, true, false, kAccessDenied,
+       "morlent: standard output is the table's file \"T.XH0\", which is empty" +
+           std::string(kSystemLineEnd)},
+      {"a file of the table that holds its bytes called empty", "d/T.PX", nullptr, false, false,
+       kAccessDenied, ""},
+      {"the trace's file the shell emptied left unsaid", nullptr, "d/T.XH0", false, true, 0,
+       "morlent: standard error is the table's file \"T.XH0\", " + kEmptied},
+  };
+  for (const Case& c : cases) {
+    testing::FakeSystem fake;
+    AddTable(fake);
+    fake.nodes.at("d/T.XH0")->bytes.clear();  // as "> T.XH0" leaves it
+    SystemHandle standard = c.output != nullptr ? StandardOutput().handle : StandardError().handle;
+    fake.RedirectTo(standard, c.output != nullptr ? c.output : c.error);
+    if (c.appending) {
+      fake.appending.insert(standard);
+    }
+    EXPECT_EQ(RunLookup(c.output != nullptr ? "" : "out/r.txt", c.explain), c.status) << c.fault;
+    std::string other =
+        c.output != nullptr ? fake.WrittenTo(StandardError().handle) : fake.WrittenToOutput();
+    if (c.said.empty()) {
+      EXPECT_EQ(other.find("empty"), std::string::npos) << c.fault << ": " << other;
+    } else {
+      EXPECT_TRUE(other.starts_with(c.said)) << c.fault << ": " << other;
+    }
+    EXPECT_EQ(fake.File("d/T.XH0"), "") << c.fault;
+  }
+}
+
 // Where the table's files cannot all be told, no standard file is taken
 // for none of them: a look that fails stops the run where the result is
 // judged, a listing that fails after the match where a listing that broke
