@@ -205,6 +205,10 @@ std::string DescribeResultRefusal(ResultRefusal why, std::string_view name,
     case ResultRefusal::Stream:
       return "the result file " + Quoted(name) + " names a stream of a file" +
              std::string(kNoLine) + "123";
+    case ResultRefusal::Denied:
+      return "the result file " + Quoted(name) +
+             " cannot be opened for writing (access denied, read-only, or a folder)" +
+             std::string(kNoLine) + "5";
   }
   return {};
 }

@@ -32,7 +32,7 @@ std::string DescribeSearchEnd(const SearchResult& result, const LookupArgs& args
 // Why the result file was refused: a name of the table's files in the
 // table's folder, one of the table's files by identity, a file of a header
 // block's size or more, a name with a stream (Windows).
-enum class ResultRefusal { None, TableFileName, TableFile, HeaderSized, Stream };
+enum class ResultRefusal { None, TableFileName, TableFile, HeaderSized, Stream, Denied };
 
 // The line of the trace for a refused result file; name is the name that
 // was refused, or the table's file it is.

@@ -166,7 +166,11 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     // folder just judged, not wherever a junction re-pointed since leads.
     bool mustLieThere = IsTableFileExtension(SplitFileName(NameAsMade(target)).ext);
     OpenedForWriting opened;
-    StopIfFailed(os::OpenForWriting(folder.handle, dir, name, mustLieThere, opened));
+    int code = os::OpenForWriting(folder.handle, dir, name, mustLieThere, opened);
+    if (code == kAccessDenied) {
+      Refuse(explanation, ResultRefusal::Denied, name);
+    }
+    StopIfFailed(code);
     if (opened.linkTarget) {
       if (links == kMostLinks) {
         StopIfFailed(kPathNotFound);

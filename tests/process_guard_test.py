@@ -80,6 +80,9 @@ class Guard(ProcessTest):
              "it: error 5"),
             ("out/x", 'the result file "x" holds 2048 bytes or more, as an index file does, so no '
              "line is written to it: error 5"),
+            # A folder is refused by the system, not by the guard.
+            ("out", 'the result file "out" cannot be opened for writing (access denied, '
+             "read-only, or a folder), so no line is written to it: error 5"),
         ]
         for result_file, line in cases:
             with self.subTest(result_file):
