@@ -118,13 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(byArguments.action != Action::Lookup);
   } else if (!quoted && items.size() >= 3 && byArguments.action == Action::NoLookup) {
     // Only a table path without a name, or whose name is a folder's (.
-    // or ..), names no lookup.
+    // or ..), or a sort order no DOS word could be (empty, or holding a
+    // byte of 32 or below), names no lookup.
     std::string table = items[0];
     if (EndsWithDb(table)) {
       table.resize(table.size() - 3);
     }
     std::string name = table.substr(std::min(table.find_last_of("/\\") + 1, table.size()));
-    Require(name.empty() || name == "." || name == "..");
+    bool wordless = items[1].empty() ||
+                    std::any_of(items[1].begin(), items[1].end(),
+                                [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    Require(name.empty() || name == "." || name == ".." || wordless);
   } else if (!quoted && items.size() >= 3) {
     // Each item whole: the third is the label, the first the table.
     Require(byArguments.action == Action::Lookup);
