@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       table.resize(table.size() - 3);
     }
     std::string name = table.substr(std::min(table.find_last_of("/\\") + 1, table.size()));
-    bool wordless = items[1].empty() ||
-                    std::any_of(items[1].begin(), items[1].end(),
-                                [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    bool wordless = items[1].empty() || std::any_of(items[1].begin(), items[1].end(), [](char c) {
+                      return static_cast<unsigned char>(c) <= 32;
+                    });
     Require(name.empty() || name == "." || name == ".." || wordless);
   } else if (!quoted && items.size() >= 3) {
     // Each item whole: the third is the label, the first the table.
