@@ -307,10 +307,12 @@ int LiesIn(HANDLE file, SystemHandle folder) {
     return LastErrorCode(Direction::Writing);
   }
   std::size_t cut = where->rfind(L'\\');
-  std::wstring_view parent(where->data(), cut == std::wstring::npos ? 0 : cut);
-  bool same = fileId->volume == folderId->volume &&
-              CompareStringOrdinal(parent.data(), static_cast<int>(parent.size()), judged->data(),
-                                   static_cast<int>(judged->size()), TRUE) == CSTR_EQUAL;
+  std::wstring parent = where->substr(0, cut == std::wstring::npos ? 0 : cut);
+  const std::wstring& folderPath = *judged;
+  bool same =
+      fileId->volume == folderId->volume &&
+      CompareStringOrdinal(parent.c_str(), static_cast<int>(parent.size()), folderPath.c_str(),
+                           static_cast<int>(folderPath.size()), TRUE) == CSTR_EQUAL;
   return same ? 0 : kAccessDenied;
 }
 
