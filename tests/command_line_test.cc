@@ -122,6 +122,37 @@ std::string OptionItem(const std::string& item) {
          "\"--\" before it lets such a sort order or label be searched for; see morlent --help";
 }
 
+// A refused line still names the table its first item that is no option
+// names, read as a lookup reads it: no text may land in that table's
+// files. A line of options alone names none.
+TEST(ParseCommandLine, ARefusedLineNamesItsTable) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> tail;  // a Windows line after the program's name
+    const char* table;                // "dir|name"; none: no table named
+  } cases[] = {
+      {{"CUST", "ascii"}, std::nullopt, "|CUST"},                           // too few items
+      {{"--bogus", "data/CUST.db", "a", "b"}, std::nullopt, "data/|CUST"},  // an unknown option
+      {{"--codepage", "850", "CUST", "a"}, std::nullopt, "|CUST"},  // not the option's value
+      {{"--codepage=999", "CUST.db", "a", "b"}, std::nullopt, "|CUST"},
+      {{"--", "-CUST", "a"}, std::nullopt, "|-CUST"},  // after "--", no option
+      {{"--bogus"}, std::nullopt, nullptr},
+      {{"--bogus", "."}, std::nullopt, nullptr},  // a folder has no files of its own
+      // On Windows /h among other words is a path, as the lookup reads it.
+      {{"/h", "CUST"}, " /h CUST", "/|h"},
+      {{"/?", "CUST", "a", "b"}, " /? CUST a b", "|CUST"},
+  };
+  for (const Case& c : cases) {
+    Request request = ParseCommandLine({.arguments = c.args, .tail = c.tail});
+    std::string named = request.args.TableDir + "|" + request.args.TableName;
+    ASSERT_NE(request.action, Action::Lookup) << named;
+    EXPECT_EQ(request.namesTable, c.table != nullptr) << named;
+    if (c.table != nullptr) {
+      EXPECT_EQ(named, c.table);
+    }
+  }
+}
+
 TEST(ParseCommandLine, LinuxArgumentsAreTheItems) {
   using Args = std::vector<std::string>;
   struct Case {

@@ -397,6 +397,19 @@ class ResultFileFaults(ProcessTest):
                     pass
             self.assertEqual((result.returncode, result.stderr),
                              (160, b"Runtime error 160 at 0001:0001.\r\n"), args)
+        # A standard output that took nothing loses nothing: the line went
+        # to the result file.
+        out = os.open(os.path.join(mount, "out.txt"), os.O_WRONLY | os.O_APPEND)
+        try:
+            result = run(["CUST", "ascii", "L", "r.txt"], cwd=self.tmp, stdout=out)
+        finally:
+            try:
+                os.close(out)
+            except OSError:
+                pass
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.tmp, "r.txt"), "rb") as f:
+            self.assertEqual(f.read(), b".X00\r\n")
 
     @serial
     def test_file_size_limit(self):

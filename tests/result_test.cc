@@ -386,7 +386,8 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
     bool appending;      // the standard file is opened as ">>" opens it
     bool explain;
     int status;
-    std::string said;  // on the other standard file; empty: nothing of the kind
+    std::string said;          // on the other standard file; empty: nothing of the kind
+    bool searchStops = false;  // no candidate can be opened, the answer to standard output
   } cases[] = {
       {"an index file the shell emptied left unsaid", "d/T.XH0", nullptr, false, false,
        kAccessDenied, "morlent: standard output is the table's file \"T.XH0\", " + kEmptied},
@@ -397,6 +398,11 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
        kAccessDenied, ""},
       {"the trace's file the shell emptied left unsaid", nullptr, "d/T.XH0", false, true, 0,
        "morlent: standard error is the table's file \"T.XH0\", " + kEmptied},
+      // A stop in the search judges standard error for its report, before
+      // the lookup has said where its answer goes: standard output keeps
+      // to the report.
+      {"a note written where the answer may go", nullptr, "d/T.XH0", false, true, kAccessDenied, "",
+       true},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
@@ -407,10 +413,16 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
     if (c.appending) {
       fake.appending.insert(standard);
     }
-    EXPECT_EQ(RunLookup(c.output != nullptr ? "" : "out/r.txt", c.explain), c.status) << c.fault;
+    for (int nth = 1; c.searchStops && nth <= 5; ++nth) {
+      fake.Fail(Call::OpenListedFile, nth, testing::kHostCodes.accessDenied);
+    }
+    bool toOutput = c.output != nullptr || c.searchStops;
+    EXPECT_EQ(RunLookup(toOutput ? "" : "out/r.txt", c.explain), c.status) << c.fault;
     std::string other =
         c.output != nullptr ? fake.WrittenTo(StandardError().handle) : fake.WrittenToOutput();
-    if (c.said.empty()) {
+    if (c.searchStops) {
+      EXPECT_EQ(other, testing::Report(c.status, 0x00030002)) << c.fault;
+    } else if (c.said.empty()) {
       EXPECT_EQ(other.find("empty"), std::string::npos) << c.fault << ": " << other;
     } else {
       EXPECT_TRUE(other.starts_with(c.said)) << c.fault << ": " << other;
