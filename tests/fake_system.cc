@@ -385,7 +385,11 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   facts.identity = IdentityOf(*node);
   facts.mount = node->mount;
   for (const auto& [path, other] : current->nodes) {
-    facts.links += other.get() == node ? 1U : 0U;
+    facts.links += other.get() == node && !current->binds.contains(path) ? 1U : 0U;
+  }
+  if (auto opened = current->open.find(handle);
+      opened != current->open.end() && current->binds.contains(opened->second.path)) {
+    facts.mount = 2;
   }
   return 0;
 }
@@ -630,6 +634,13 @@ void FakeSystem::AliasFolder(const std::string& alias, const std::string& dir) {
 }
 
 void FakeSystem::MountOver(const std::string& path) { nodes.at(path)->mount = 2; }
+
+void FakeSystem::BindOver(const std::string& dir, const std::string& name,
+                          const std::string& source) {
+  folders[dir].push_back({name, EntryKind::RegularFile});
+  nodes[dir + name] = nodes.at(source);
+  binds.insert(dir + name);
+}
 
 void FakeSystem::Hide(const std::string& path) {
   std::size_t cut = path.rfind('/') + 1;

@@ -112,6 +112,9 @@ class FakeSystem {
   // The file at path is reached through a mount of its own (a file
   // bind-mounted over a name).
   void MountOver(const std::string& path);
+  // The file at source bind-mounted over the name at target (in folder
+  // dir): reached there through a mount of its own, one file with one link.
+  void BindOver(const std::string& dir, const std::string& name, const std::string& source);
   // The entry at path is one a DOS search never lists (a hidden or a
   // system file on Windows).
   void Hide(const std::string& path);
@@ -182,6 +185,7 @@ class FakeSystem {
   std::map<std::string, std::string> aliases;  // of folders
   std::set<std::string> foldingFolders;
   std::set<std::string> movedFolders;
+  std::set<std::string> binds;  // paths a file is bind-mounted over
   std::map<std::pair<Call, int>, std::function<void()>> actions;
   std::set<std::pair<Call, std::string>> interruptsDuring;
   std::map<SystemHandle, std::string> redirected;   // standard files onto a file

@@ -142,6 +142,7 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
       {"a name of the table's elsewhere refused", "out/T.XG7", false},
       {"a dangling link's new name elsewhere refused", "out/to-new", false},
       {"a file of a mount of its own refused", "out/mounted", false},
+      {"the primary index bind-mounted over a name written", "out/bound", true},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
@@ -155,6 +156,7 @@ TEST(WriteResult, TheTablesFilesByWhatTheSystemSays) {
     fake.AddSymlink("out/", "to-new", "new.txt");
     fake.AddFile("out/", "mounted", "");
     fake.MountOver("out/mounted");
+    fake.BindOver("out/", "bound", "d/T.PX");
     fake.AliasFolder("out/../d/", "d/");
     std::optional<int> status = RunLookup(c.file);
     EXPECT_EQ(status, c.refused ? kAccessDenied : 0) << c.fault;
