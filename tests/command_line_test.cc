@@ -135,7 +135,9 @@ TEST(ParseCommandLine, ARefusedLineNamesItsTable) {
       {{"--bogus", "data/CUST.db", "a", "b"}, std::nullopt, "data/|CUST"},  // an unknown option
       {{"--codepage", "850", "CUST", "a"}, std::nullopt, "|CUST"},  // not the option's value
       {{"--codepage=999", "CUST.db", "a", "b"}, std::nullopt, "|CUST"},
-      {{"--", "-CUST", "a"}, std::nullopt, "|-CUST"},  // after "--", no option
+      {{"--", "-CUST", "a"}, std::nullopt, "|-CUST"},   // after "--", no option
+      {{"-x", "CUST.db", "a"}, std::nullopt, "|CUST"},  // a dash and one letter: an option
+      {{"-", "CUST.db"}, std::nullopt, "|-"},           // a dash alone is a name
       {{"--bogus"}, std::nullopt, nullptr},
       {{"--bogus", "."}, std::nullopt, nullptr},  // a folder has no files of its own
       // On Windows /h among other words is a path, as the lookup reads it.
