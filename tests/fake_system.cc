@@ -370,6 +370,9 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   if (std::optional<int> code = Planted(Call::DescribeOpenFile)) {
     return Classified(*code, Direction::Writing);
   }
+  if (handle == kNoHandle) {
+    return kInvalidHandle;  // as the system answers for no descriptor
+  }
   if (auto opened = current->open.find(handle);
       opened != current->open.end() && opened->second.folder) {
     facts.identity = {.volume = 7, .file = FolderId(opened->second.path)};

@@ -280,14 +280,21 @@ TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
     const char* file;
     const char* output;  // standard output's file; none: a pipe
     int status;
-    const char* written;  // to standard output's file or pipe
-    bool byName = false;  // a name like any other: the file it names takes the line
+    const char* written;         // to standard output's file or pipe
+    bool byName = false;         // a name like any other: the file it names takes the line
+    bool noDescriptors = false;  // the copy finds none left
   } cases[] = {
       {"a pipe named /dev/stdout not written", "/dev/stdout", nullptr, 0, ".XG1\r\n"},
       {"a file named /proc/self/fd/1 not emptied", "/proc/self/fd/1", "out/r.txt", 0, ".XG1\r\n"},
       {"the primary index written through /dev/fd/1", "/dev/fd/1", "d/T.PX", kAccessDenied,
        "primary"},
       {"a number the system never writes read as a descriptor", "/dev/fd/01", nullptr, 0, "", true},
+      // Nine digits are a descriptor's number; ten could pass any int.
+      {"the longest number taken for a name", "/dev/fd/999999999", nullptr, 0, ""},
+      {"a number past any descriptor read as one", "/dev/fd/9999999999", nullptr, 0, "", true},
+      // Descriptors running out at the copy stop the run as at any open.
+      {"no descriptor left for the copy passed over", "/dev/stdout", nullptr, kTooManyOpenFiles,
+       "Runtime error 004 at 0001:0003.\r\n", false, true},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
@@ -296,6 +303,9 @@ TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
     if (c.output != nullptr) {
       fake.RedirectTo(StandardOutput().handle, c.output);
     }
+    if (c.noDescriptors) {
+      fake.Fail(Call::DuplicateDescriptor, 1, testing::kHostCodes.noDescriptors);
+    }
     EXPECT_EQ(RunLookup(c.file), c.status) << c.fault;
     ExpectTableUntouched(fake, c.fault);
     if (c.output != nullptr) {
@@ -303,9 +313,8 @@ TEST(WriteResult, TheRunsOwnDescriptorsByTheirNames) {
     } else {
       EXPECT_EQ(fake.WrittenToOutput(), c.written) << c.fault;
     }
-    if (c.byName) {
-      EXPECT_EQ(fake.File(c.file), ".XG1\r\n") << c.fault;
-    }
+    EXPECT_EQ(fake.File(c.file), c.byName ? std::optional<std::string>(".XG1\r\n") : std::nullopt)
+        << c.fault;
     EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
   }
 }
