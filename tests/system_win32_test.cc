@@ -204,6 +204,17 @@ HANDLE WINAPI CreateDeniedForNewFiles(LPCWSTR path, DWORD access, DWORD share,
   return CreateFileW(path, access, share, security, disposition, flags, from);
 }
 
+// A system that cannot tell a file's path within its volume (a network
+// redirector that gives no name), whatever else it tells.
+BOOL WINAPI NoNameInformation(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID into,
+                              DWORD size) {
+  if (kind == FileNameInfo) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return GetFileInformationByHandleEx(handle, kind, into, size);
+}
+
 // A conversion as Windows makes it: UTF-8 takes no flag but
 // MB_ERR_INVALID_CHARS (Wine takes any).
 int WINAPI ConvertAsWindowsDoes(UINT page, DWORD flags, LPCCH bytes, int length, LPWSTR wide,
@@ -441,6 +452,58 @@ TEST_F(Win32CallsTest, NewAndExistingResultFiles) {
   EXPECT_FALSE(opened.created);
   EXPECT_FALSE(opened.linkTarget.has_value());
   CloseHandle(AsHandle(opened.handle));
+}
+
+// A junction re-pointed between the folder's open and the file's: the path
+// then leads to another folder than the one held. A name that must lie in
+// the folder held is refused there, and a file this open made is removed;
+// one that need not is opened where the path leads; a device's, with no
+// folder held, is opened by its path.
+TEST_F(Win32CallsTest, AResultFileMustLieInTheFolderJudged) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+  std::string held = dir + "held.mor\\";
+  std::string other = dir + "other.mor\\";
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(held).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(other).c_str(), nullptr));
+  SystemHandle folder = kNoHandle;
+  ASSERT_EQ(OpenFolder(held, folder), 0);
+  struct Case {
+    const char* fault;
+    SystemHandle folder;
+    const char* name;
+    bool mustLieThere;
+    int code;
+    bool left;  // a file of that name is in the other folder afterwards
+  } cases[] = {
+      {"a new table file made where a junction leads", folder, "T.XG1", true, kAccessDenied, false},
+      {"a name that need not lie there refused", folder, "r.txt", false, 0, true},
+      {"a file opened with no folder held refused", kNoHandle, "T.XG2", true, 0, true},
+  };
+  for (const Case& c : cases) {
+    OpenedForWriting opened;
+    EXPECT_EQ(OpenForWriting(c.folder, other, c.name, c.mustLieThere, opened), c.code) << c.fault;
+    if (opened.handle != kNoHandle) {
+      CloseHandle(AsHandle(opened.handle));
+    }
+    std::wstring made = WideFromUtf8(other + c.name);
+    EXPECT_EQ(GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES, c.left) << c.fault;
+    DeleteFileW(made.c_str());
+  }
+  // The same name in the folder held lies there.
+  OpenedForWriting opened;
+  EXPECT_EQ(OpenForWriting(folder, held, "T.XG1", true, opened), 0);
+  CloseHandle(AsHandle(opened.handle));
+  DeleteFileW(WideFromUtf8(held + "T.XG1").c_str());
+  // Where the system cannot tell, the file is refused with the code, and
+  // the one this open made is gone.
+  TheWin32Calls().getFileInformationByHandleEx = NoNameInformation;
+  EXPECT_EQ(OpenForWriting(folder, held, "T.XG1", true, opened), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(GetFileAttributesW(WideFromUtf8(held + "T.XG1").c_str()), INVALID_FILE_ATTRIBUTES);
+  CloseHandle(AsHandle(folder));
+  RemoveDirectoryW(WideFromUtf8(held).c_str());
+  RemoveDirectoryW(WideFromUtf8(other).c_str());
 }
 
 // A table name with a wildcard has the system list every entry, for the
