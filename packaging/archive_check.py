@@ -24,7 +24,7 @@ def linked(document):
     """(artifact, package, architecture, version) of each Debian package
     built into an artifact, from its package URL."""
     for artifact in document["components"]:
-        for piece in artifact["components"]:
+        for piece in artifact.get("components", []):
             found = re.fullmatch(r"pkg:deb/debian/([^@]+)@([^?]+)\?(.*)", piece.get("purl", ""))
             if found:
                 query = urllib.parse.parse_qs(found.group(3))

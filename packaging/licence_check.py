@@ -11,6 +11,7 @@ texts of its copyright file)."""
 
 import gzip
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,10 +27,12 @@ TEXTS = {
               "END OF TERMS AND CONDITIONS"],
     "GCC-exception-3.1": ["GCC RUNTIME LIBRARY EXCEPTION", "Version 3.1, 31 March 2009"],
     "mingw-w64": ["License: ZPL-2.1", "the mingw-w64 project"],
-    "source offer": ["Where the source of each library is", "Written offer"],
+    "source offer": ["Where the source of each library is", "Written offer",
+                     "The complete source of morlent itself"],
 }
 LINUX = ["MIT", "LGPL-2.1", "GPL-3", "GCC-exception-3.1", "source offer"]
 WINDOWS = ["MIT", "GPL-3", "GCC-exception-3.1", "mingw-w64", "source offer"]
+SOURCE = ["MIT"]  # the release's source archive, which links nothing
 
 
 def licence_files(root):
@@ -53,13 +56,15 @@ def main():
         if not name.endswith((".tar.gz", ".zip", ".deb", ".rpm", ".msi")):
             continue
         windows = name.endswith((".zip", ".msi"))
+        wanted = SOURCE if re.fullmatch(r"morlent-[0-9.]+\.tar\.gz", name) else \
+            WINDOWS if windows else LINUX
         with tempfile.TemporaryDirectory() as into:
             unpack(os.path.join(dist, name), into)
             text = licence_files(into)
         found = [licence for licence, marks in TEXTS.items() if all(m in text for m in marks)]
         print("%s: %s" % (name, ", ".join(found)))
         missing += ["%s lacks %s" % (name, licence)
-                    for licence in (WINDOWS if windows else LINUX) if licence not in found]
+                    for licence in wanted if licence not in found]
     for line in missing:
         print("licence_check: " + line, file=sys.stderr)
     return 1 if missing else 0

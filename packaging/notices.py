@@ -5,7 +5,7 @@ library the compiler links, their versions, sources and copyright files,
 the full texts of the GNU licences those files point to, and where the
 exact source of each library is, with a written offer of it from CONTACT.
 
-  notices.py NOTICES BUILT_USING LINKED COMPILER CONTACT LIBRARY...
+  notices.py NOTICES BUILT_USING LINKED COMPILER CONTACT VERSION COMMIT URL LIBRARY...
 
 COMPILER is the compiler's command with the flags that choose its
 libraries (one argument, split as a shell would). A library is held by an
@@ -56,10 +56,14 @@ and fetched on a Debian system with "apt-get source NAME=VERSION".
 %s
 """
 
+# Where morlent's own source is: what a user needs to relink it.
+OWN_SOURCE = ("The complete source of morlent itself, from which this program was "
+              "built, is the archive morlent-%s.tar.gz published beside it%s, at %s.")
+
 OFFER = ("Written offer: for at least three years from the day this release was "
          "published, its publisher will give anyone who asks, at %s, a copy of the "
-         "complete corresponding source of these libraries, for no more than the cost "
-         "of making the copy.")
+         "complete corresponding source of this program and of these libraries, for no "
+         "more than the cost of making the copy.")
 
 
 def installed(package):
@@ -117,8 +121,8 @@ def owner(compiler, library):
 
 
 def main():
-    notices, built_using, linked, compiler, contact = sys.argv[1:6]
-    libraries = sys.argv[6:]
+    notices, built_using, linked, compiler, contact, version, commit, url = sys.argv[1:9]
+    libraries = sys.argv[9:]
     compiler = shlex.split(compiler)
     packages, held_by = [], []
     for library in libraries:
@@ -146,7 +150,9 @@ def main():
             rule, text, text, rule, body))
     listed = "".join("- %s %s\n" % (source.split(" ")[0], source.split("= ")[1].rstrip(")"))
                      for source in sources)
-    offer = textwrap.fill(OFFER % contact, width=76, break_on_hyphens=False)
+    own = OWN_SOURCE % (version, " (commit %s)" % commit if commit else "", url)
+    offer = "\n\n".join(textwrap.fill(text, width=76, break_on_hyphens=False)
+                        for text in (own, OFFER % contact))
     parts.append("%s\n%s" % (rule, SOURCES % (listed, offer)))
     with open(notices, "w", encoding="utf-8") as f:
         f.write("\n".join(parts))

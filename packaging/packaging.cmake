@@ -20,6 +20,8 @@ set(MORLENT_CONTACT "Morlent developers <morlent@localhost>" CACHE STRING
   "Maintainer of the Debian package, as Name <address>; set a real address to publish it")
 set(MORLENT_URL "https://morlent.invalid/" CACHE STRING
   "The project's web page, for the RPM packages; set a real one to publish them")
+set(MORLENT_COMMIT "" CACHE STRING
+  "The commit the release is built from, which the notices' source offer names")
 set(MORLENT_DOC ${CMAKE_INSTALL_DATADIR}/doc/morlent)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE MORLENT_LICENSE)
 string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" MORLENT_LICENSE "${MORLENT_LICENSE}")
@@ -41,7 +43,8 @@ file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/notices.py
   ${MORLENT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/packaging/built-using
   ${CMAKE_CURRENT_BINARY_DIR}/packaging/linked.json
-  "${CMAKE_CXX_COMPILER} ${CMAKE_EXE_LINKER_FLAGS}" "${MORLENT_CONTACT}"
+  "${CMAKE_CXX_COMPILER} ${CMAKE_EXE_LINKER_FLAGS}" "${MORLENT_CONTACT}" "${PROJECT_VERSION}"
+  "${MORLENT_COMMIT}" "${MORLENT_URL}"
   ${MORLENT_LINKED_LIBRARIES} RESULT_VARIABLE MORLENT_NOTICES_FAILED)
 if(MORLENT_NOTICES_FAILED)
   message(WARNING "no notice of the linked libraries: they are not Debian's here")

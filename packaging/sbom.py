@@ -193,10 +193,25 @@ def main():
     commit = re.fullmatch(r"[0-9a-f]{40}", build_id) is not None
     artifacts, dependencies = [], []
     for name in sorted(os.listdir(dist)):
+        ref = "artifact/" + name
+        if name == "morlent-%s.tar.gz" % version:
+            # The source the release was built from: nothing is built into it.
+            artifacts.append({
+                "type": "file",
+                "bom-ref": ref,
+                "supplier": DEVELOPERS,
+                "name": name,
+                "version": version,
+                "description": "the source of the release",
+                "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(dist, name))}],
+                "licenses": [{"license": {"id": "MIT"}}],
+                "properties": [{"name": "morlent:target", "value": "source"}],
+            })
+            dependencies.append({"ref": ref})
+            continue
         target = next((t for pattern, t in TARGETS if re.search(pattern, name)), None)
         if target is None:
             continue
-        ref = "artifact/" + name
         machine, system = MACHINES[target]
         built_in = dict(morlent, **{
             "bom-ref": "%s/morlent" % ref,
