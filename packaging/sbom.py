@@ -151,8 +151,10 @@ def library_components(target, rows):
             piece["cpe"] = "cpe:2.3:a:%s:%s:%s:*:*:*:*:*:*:*" % (
                 vendor, product, upstream_version(row["version"]))
         carried = re.fullmatch(r"(.*)cross\d+", row["version"])
-        if carried and name in UPSTREAM_SOURCES:
-            piece["pedigree"]["ancestors"].append({
+        ancestors = piece["pedigree"]["ancestors"]
+        # Once a piece, however many of its libraries are linked.
+        if carried and name in UPSTREAM_SOURCES and len(ancestors) == 1:
+            ancestors.append({
                 "type": "library",
                 "supplier": DEBIAN,
                 "name": UPSTREAM_SOURCES[name],
