@@ -194,21 +194,24 @@ def main():
     # hash of its files instead, which is no commit.
     commit = re.fullmatch(r"[0-9a-f]{40}", build_id) is not None
     artifacts, dependencies = [], []
+
+    def artifact(name, target, **rest):
+        """The record of a file of the release."""
+        return dict({
+            "type": "file",
+            "bom-ref": "artifact/" + name,
+            "supplier": DEVELOPERS,
+            "name": name,
+            "version": version,
+            "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(dist, name))}],
+            "properties": [{"name": "morlent:target", "value": target}],
+        }, **rest)
     for name in sorted(os.listdir(dist)):
         ref = "artifact/" + name
         if name == "morlent-%s.tar.gz" % version:
             # The source the release was built from: nothing is built into it.
-            artifacts.append({
-                "type": "file",
-                "bom-ref": ref,
-                "supplier": DEVELOPERS,
-                "name": name,
-                "version": version,
-                "description": "the source of the release",
-                "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(dist, name))}],
-                "licenses": [{"license": {"id": "MIT"}}],
-                "properties": [{"name": "morlent:target", "value": "source"}],
-            })
+            artifacts.append(artifact(name, "source", description="the source of the release",
+                                      licenses=[{"license": {"id": "MIT"}}]))
             dependencies.append({"ref": ref})
             continue
         target = next((t for pattern, t in TARGETS if re.search(pattern, name)), None)
@@ -222,16 +225,7 @@ def main():
         })
         libraries = [dict(c, **{"bom-ref": "%s/%s" % (ref, c["name"])})
                      for c in library_components(target, linked[target])]
-        artifacts.append({
-            "type": "file",
-            "bom-ref": ref,
-            "supplier": DEVELOPERS,
-            "name": name,
-            "version": version,
-            "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(dist, name))}],
-            "properties": [{"name": "morlent:target", "value": target}],
-            "components": [built_in] + libraries,
-        })
+        artifacts.append(artifact(name, target, components=[built_in] + libraries))
         dependencies.append({"ref": ref, "dependsOn": [built_in["bom-ref"]]})
         dependencies.append({"ref": built_in["bom-ref"],
                              "dependsOn": [c["bom-ref"] for c in libraries]})
