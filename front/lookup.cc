@@ -46,8 +46,10 @@ SearchResult LookUp(const Request& request, const Explanation& explanation, Tabl
     case Unknown::Candidate:
       RunErrorStop(found.unknownCode, kCandidateUnknownPlace);
   }
-  if (judge.JudgeWhatIsWritten(request.resultFile.empty()) && request.resultFile.empty()) {
-    RunErrorStop(kAccessDenied, kResultCreatePlace);  // the answer would land in the table
+  // The answer would land in the table, or come from a table a shell has
+  // already emptied a file of.
+  if (judge.JudgeWhatIsWritten(request.resultFile.empty())) {
+    RunErrorStop(kAccessDenied, kResultCreatePlace);
   }
   return found;
 }

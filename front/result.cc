@@ -225,15 +225,23 @@ StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow)
 
 bool StandardFilesJudge::JudgeWhatIsWritten(bool answerToOutput) {
   answerToOutput_ = answerToOutput;
+  bool noAnswer = false;
   // Standard error first: what is said of standard output goes there.
-  if (!StandardError().heldText.empty()) {
-    Tell(StandardError(), true);
+  for (TextFile* file : {&StandardError(), &StandardOutput()}) {
+    bool answer = file == &StandardOutput() && answerToOutput;
+    bool takes = answer || !file->heldText.empty();
+    if (!takes && !(DescribeHeldFile(*file) && file->facts.size == 0)) {
+      continue;
+    }
+    if (Tell(*file, true) == Told::TableFile && (answer || file->facts.size == 0)) {
+      noAnswer = true;
+    }
   }
-  TextFile& output = StandardOutput();
-  return (answerToOutput || !output.heldText.empty()) && Tell(output, true) == Told::TableFile;
+  return noAnswer;
 }
 
 int StandardFilesJudge::RefusalStatus(int status) {
+  answerToOutput_ = false;  // a refusal answers nothing
   for (TextFile* file : {&StandardError(), &StandardOutput()}) {
     if (file->heldText.empty()) {
       continue;

@@ -30,10 +30,13 @@ class StandardFilesJudge {
 
   // Judges, once the search is done, each held file that has text to take:
   // standard output when the answer goes there (answerToOutput), and
-  // either with text held for it (the trace). One that cannot be told
-  // apart stops the run with the code of the failure; one that takes
-  // nothing stays held, judged only if a report comes. Whether standard
-  // output was given up.
+  // either with text held for it (the trace); and either that is empty,
+  // which may be a file of the table a shell emptied before the run. One
+  // that cannot be told apart stops the run with the code of the failure;
+  // one that takes nothing stays held, judged only if a report comes.
+  // Whether the run must give no answer: standard output is the table's
+  // file and the answer goes there, or a standard file is an empty file of
+  // the table, whose loss the answer may already reflect.
   bool JudgeWhatIsWritten(bool answerToOutput);
 
   // Judges, for a run that refuses its command line, each held file with

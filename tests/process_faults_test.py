@@ -314,9 +314,11 @@ class ResultFileFaults(ProcessTest):
 
     def test_a_new_result_file_the_run_stops_for_is_removed(self):
         # The look at the file just made fails: the run stops, and the file
-        # it made goes with it, so that no empty answer is left behind.
+        # it made goes with it, so that no empty answer is left behind. The
+        # looks before it are at standard error and standard output (pipes
+        # here), which may be files of the table a shell emptied.
         result = self.traced(["CUST", "ascii", "L", "new.txt"], self.tmp, "-o", "/dev/null",
-                             "-e", "inject=statx:error=EIO:when=1")
+                             "-e", "inject=statx:error=EIO:when=3")
         self.assertReport(result, 160, b"0002:0002")
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "new.txt")))
 

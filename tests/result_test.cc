@@ -247,11 +247,15 @@ TEST(RefuseCommandLine, StandardErrorJudgedAgainstTheNamedTable) {
       {"the usage line appended to the primary index", "d/T.PX", false, kAccessDenied, false},
       {"a listing cut short taken for no table file", "out/log", true, 125, false},
       {"the usage line withheld from a log", "out/log", false, 125, true},
+      // A refusal answers nothing: standard output takes the word of what
+      // the shell did.
+      {"an emptied index left unsaid", "d/T.XH1", false, kAccessDenied, false},
   };
   for (const Case& c : cases) {
     testing::FakeSystem fake;
     AddTable(fake);
     fake.AddFile("out/", "log", "yesterday\n");
+    fake.AddFile("d/", "T.XH1", "");  // as "2> T.XH1" leaves it
     fake.RedirectTo(StandardError().handle, c.error);
     if (c.cutShort) {
       fake.Fail(Call::NextListingEntry, 1, host.ioFailure);
@@ -264,6 +268,11 @@ TEST(RefuseCommandLine, StandardErrorJudgedAgainstTheNamedTable) {
     EXPECT_EQ(RefuseCommandLine(request), c.status) << c.fault;
     ExpectTableUntouched(fake, c.fault);
     EXPECT_EQ(fake.File("out/log") != "yesterday\n", c.written) << c.fault;
+    EXPECT_EQ(fake.File("d/T.XH1"), "") << c.fault;
+    EXPECT_EQ(fake.WrittenToOutput().starts_with(
+                  "morlent: standard error is the table's file \"T.XH1\", which is empty: "),
+              std::string(c.error) == "d/T.XH1")
+        << c.fault;
     EXPECT_EQ(fake.OpenHandles(), 0U) << c.fault << ": left open";
   }
 }
@@ -384,8 +393,10 @@ TEST(LookUp, StandardFilesOntoTheTablesFiles) {
 
 // A standard file that is an empty file of the table was most likely
 // emptied by a shell's ">" before the run began: the run says so, on the
-// other standard file, unless the file was opened to append; the status
-// is 5 as for any table file, and nothing is written into it.
+// other standard file, unless the file was opened to append, and gives no
+// answer, whether or not the file was to take text: the answer would be
+// that of a table the shell has already cut a file from. 5, and nothing
+// is written into it.
 TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
   const std::string kEmptied =
       "which is empty: if it was named with \">\", the shell emptied it before morlent "
@@ -399,6 +410,7 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
     int status;
     std::string said;          // on the other standard file; empty: nothing of the kind
     bool searchStops = false;  // no candidate can be opened, the answer to standard output
+    bool lineToFile = false;   // the line goes to a result file all the same
   } cases[] = {
       {"an index file the shell emptied left unsaid", "d/T.XH0", nullptr, false, false,
        kAccessDenied, "morlent: standard output is the table's file \"T.XH0\", " + kEmptied},
@@ -407,8 +419,13 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
            std::string(kSystemLineEnd)},
       {"a file of the table that holds its bytes called empty", "d/T.PX", nullptr, false, false,
        kAccessDenied, ""},
-      {"the trace's file the shell emptied left unsaid", nullptr, "d/T.XH0", false, true, 0,
-       "morlent: standard error is the table's file \"T.XH0\", " + kEmptied},
+      {"the trace's file the shell emptied left unsaid", nullptr, "d/T.XH0", false, true,
+       kAccessDenied, "morlent: standard error is the table's file \"T.XH0\", " + kEmptied},
+      {"an emptied standard error that takes nothing passed over", nullptr, "d/T.XH0", false, false,
+       kAccessDenied, "morlent: standard error is the table's file \"T.XH0\", " + kEmptied},
+      {"an emptied standard output passed over when the line goes to a file", "d/T.XH0", nullptr,
+       false, false, kAccessDenied,
+       "morlent: standard output is the table's file \"T.XH0\", " + kEmptied, false, true},
       // A stop in the search judges standard error for its report, before
       // the lookup has said where its answer goes: standard output keeps
       // to the report.
@@ -427,8 +444,11 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
     for (int nth = 1; c.searchStops && nth <= 5; ++nth) {
       fake.Fail(Call::OpenListedFile, nth, testing::kHostCodes.accessDenied);
     }
-    bool toOutput = c.output != nullptr || c.searchStops;
+    bool toOutput = (c.output != nullptr && !c.lineToFile) || c.searchStops;
     EXPECT_EQ(RunLookup(toOutput ? "" : "out/r.txt", c.explain), c.status) << c.fault;
+    if (!toOutput) {
+      EXPECT_EQ(fake.File("out/r.txt"), c.status == 0 ? ".XG1\r\n" : ".X00\r\n") << c.fault;
+    }
     std::string other =
         c.output != nullptr ? fake.WrittenTo(StandardError().handle) : fake.WrittenToOutput();
     if (c.searchStops) {
