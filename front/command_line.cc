@@ -100,6 +100,13 @@ bool RefuseOptionItems(std::string_view sortOrder, std::string_view indexLabel, 
   return false;
 }
 
+// Whether word has an option's shape: it begins with "--", or (before the
+// items) with "-" and a letter.
+bool OptionShaped(std::string_view word, bool leading) {
+  return word.starts_with("--") ||
+         (leading && word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1]));
+}
+
 // What became of a word read as a possible option.
 enum class OptionWord { Taken, EndOfOptions, NoOption, Refused };
 
@@ -139,9 +146,7 @@ OptionWord ReadOption(std::span<const std::string_view> words, std::size_t& at, 
     }
     return OptionWord::Taken;
   }
-  bool optionShaped = word.starts_with("--") ||
-                      (leading && word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1]));
-  if (!optionShaped) {
+  if (!OptionShaped(word, leading)) {
     return OptionWord::NoOption;
   }
   if (word.starts_with(kExplainOption) && word[kExplainOption.size()] == '=') {
@@ -471,10 +476,7 @@ void NameRefusedTable(const CommandLine& line, Request& request) {
       ++at;
       break;
     }
-    bool optionShaped = word.starts_with("--") ||
-                        (word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1])) ||
-                        AsksForInformation(word, windows, false);
-    if (!optionShaped) {
+    if (!OptionShaped(word, true) && !AsksForInformation(word, windows, false)) {
       break;
     }
     at += word == kCodePageOption ? 2U : 1U;  // its value is no item
