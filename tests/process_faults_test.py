@@ -314,11 +314,11 @@ class ResultFileFaults(ProcessTest):
 
     def test_a_new_result_file_the_run_stops_for_is_removed(self):
         # The look at the file just made fails: the run stops, and the file
-        # it made goes with it, so that no empty answer is left behind. The
-        # looks before it are at standard error and standard output (pipes
-        # here), which may be files of the table a shell emptied.
+        # it made goes with it, so that no empty answer is left behind.
+        # Only the calls on new.txt count.
         result = self.traced(["CUST", "ascii", "L", "new.txt"], self.tmp, "-o", "/dev/null",
-                             "-e", "inject=statx:error=EIO:when=3")
+                             "-P", os.path.join(self.tmp, "new.txt"), "-P", "new.txt",
+                             "-e", "inject=statx:error=EIO:when=1")
         self.assertReport(result, 160, b"0002:0002")
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "new.txt")))
 

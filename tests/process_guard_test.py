@@ -371,13 +371,15 @@ class Guard(ProcessTest):
         # The run made new.txt and stops (its look fails); before the file
         # is removed another program renames its own file over the name:
         # that file stays, since the name no longer leads to the one made.
-        # A table without index files, so that the removal's look at the
-        # file made and its look at the name are the run's first two.
+        # Only the calls on new.txt count, by its full name, its descriptor
+        # or its name in the folder: the look at the file made fails, and
+        # the removal's look at the file and then at the name follow.
         write(self.path("out", "T.db"), b"rows")
         write(self.path("out", "theirs.txt"), b"another program's")
         process = self.held_by_strace(
             {"x86_64": "262", "aarch64": "79"}, "its look before the removal",
-            ["-e", "inject=statx:error=EIO:when=1",
+            ["-P", self.path("out", "new.txt"), "-P", "new.txt",
+             "-e", "inject=statx:error=EIO:when=1",
              "-e", "inject=newfstatat:delay_enter=3000000:when=2"],
             ["out/T", "ascii", "By City", "out/new.txt"])
         os.rename(self.path("out", "theirs.txt"), self.path("out", "new.txt"))
