@@ -4,8 +4,9 @@ before the first install: install (the files in Program Files\\Morlent, the
 folder appended to the PATH once, morlent run by name from a new cmd, the
 uninstall entry with its links and no Modify), uninstall (the PATH as
 before), install again, a build of another commit of the same version
-installed over it and the first installed over that (each replaced in
-place), an entry the administrator adds, an upgrade to a newer version,
+installed over it, another publisher's build of the same commit over that
+and the first installed over that (each replaced in place, with the
+notices and the uninstall entry's links of the package installed), an entry the administrator adds, an upgrade to a newer version,
 the older one then refused, uninstall (only the administrator's entry
 left), an install to a folder of the administrator's choosing replaced by
 the other build there, a folder named on the command line winning over the
@@ -13,10 +14,12 @@ remembered one on a rebuild and on an upgrade, the install removed by
 product code; and a per-user install refused. Every file is the key path
 of a component of its own, so that a repair restores whichever has gone.
 
-  msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi NEWER.msi NEWER_VERSION
+  msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi PUBLISHER.msi NEWER.msi NEWER_VERSION
 
 REBUILT.msi is the same version as INSTALLER.msi with product and package
-codes of its own, as a build of another commit has. Wine gets a prefix of
+codes of its own, as a build of another commit has; PUBLISHER.msi is a
+build of the same program with another contact and page, so other notices
+and another uninstall entry. Wine gets a prefix of
 its own in a temporary folder; its server is ended. Every program is
 started through LAUNCHER (tests/launch_win32.cc), so that a start Wine
 failed is tried again (wine_start.py)."""
@@ -46,15 +49,24 @@ def property_of(msi, name):
 
 
 def main():
-    if len(sys.argv) != 6:
-        raise SystemExit("usage: msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi NEWER.msi "
-                         "NEWER_VERSION")
-    launcher, installer, rebuilt, newer, newer_version = sys.argv[1:6]
+    if len(sys.argv) != 7:
+        raise SystemExit("usage: msi_round.py LAUNCHER INSTALLER.msi REBUILT.msi PUBLISHER.msi "
+                         "NEWER.msi NEWER_VERSION")
+    launcher, installer, rebuilt, publisher, newer, newer_version = sys.argv[1:7]
     with wine_prefix() as env:
-        return round_trip(env, launcher, installer, rebuilt, newer, newer_version)
+        return round_trip(env, launcher, installer, rebuilt, publisher, newer, newer_version)
 
 
-def round_trip(env, launcher, installer, rebuilt, newer, newer_version):
+def packed(msi, name):
+    """The bytes of file name as the installer msi holds it."""
+    with tempfile.TemporaryDirectory() as into:
+        subprocess.run(["msiextract", "-C", into, msi], check=True, stdout=subprocess.DEVNULL)
+        found = [os.path.join(folder, name) for folder, _, names in os.walk(into) if name in names]
+        with open(found[0], "rb") as f:
+            return f.read()
+
+
+def round_trip(env, launcher, installer, rebuilt, publisher, newer, newer_version):
     failures = []
     prefix = env["WINEPREFIX"]
 
@@ -186,13 +198,22 @@ def round_trip(env, launcher, installer, rebuilt, newer, newer_version):
     runs_by_name("install again")
 
     # A build of another commit of the same version replaces the installed
-    # one in place, and the first replaces it again.
+    # one in place, another publisher's build of the same commit replaces
+    # that, with its own notices and links, and the first replaces it again.
+    notices = os.path.join(prefix, "drive_c", *FOLDER.split("\\")[1:], "THIRD-PARTY-NOTICES.txt")
     for step, msi in (("another build of %s over it" % version, rebuilt),
+                      ("another publisher's build of the commit over that", publisher),
                       ("the first build over that", installer)):
         install(step, msi)
         product_is(step, msi, version)
         check(step + ": the files are there once", files_in(FOLDER) == FILES,
               str(files_in(FOLDER)))
+        with open(notices, "rb") as f:
+            check(step + ": the notices are the package's",
+                  f.read() == packed(msi, "THIRD-PARTY-NOTICES.txt"))
+        _, listing = installed()
+        check(step + ": the uninstall entry names the package's page", "URLInfoAbout    REG_SZ    "
+              + property_of(msi, "ARPURLINFOABOUT") in listing, listing[-900:])
         on_path_once(step, FOLDER, before)
         runs_by_name(step)
 
