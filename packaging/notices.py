@@ -14,8 +14,10 @@ folder's .packages/ keeps each package's control fields and file list
 (scripts/deps arm64 unpacks Debian's arm64 C library so).
 
 LINKED is JSON: per library its file name and the package that holds it
-(name, version, architecture, source and source version). The same
-packages at the same versions give the same bytes."""
+(name, version, architecture, source and source version, and the sources
+its Built-Using field names: a compiler package built from GCC's source
+names gcc-12 there). The same packages at the same versions give the same
+bytes."""
 
 import json
 import os
@@ -66,6 +68,15 @@ OFFER = ("Written offer: for at least three years from the day this release was 
          "more than the cost of making the copy.")
 
 
+def built_using(field):
+    """The sources a Built-Using field names, as [name, version] pairs."""
+    pairs = []
+    for entry in filter(None, (e.strip() for e in field.split(","))):
+        name, version = entry.split(" (= ")
+        pairs.append([name, version.rstrip(")")])
+    return pairs
+
+
 def installed(package):
     """What dpkg says of an installed package."""
     def query(field):
@@ -73,7 +84,7 @@ def installed(package):
                               stdout=subprocess.PIPE, text=True).stdout
     return {"package": package, "version": query("Version"),
             "architecture": query("Architecture"), "source": query("source:Package"),
-            "sourceVersion": query("source:Version"),
+            "sourceVersion": query("source:Version"), "builtUsing": built_using(query("Built-Using")),
             "copyright": os.path.realpath("/usr/share/doc/%s/copyright" % package)}
 
 
@@ -100,6 +111,7 @@ def unpacked(path):
         return {"package": fields["Package"], "version": fields["Version"],
                 "architecture": fields["Architecture"], "source": source[0],
                 "sourceVersion": source[1].strip("()") if len(source) > 1 else fields["Version"],
+                "builtUsing": built_using(fields.get("Built-Using", "")),
                 "copyright": os.path.realpath(
                     os.path.join(root, "usr/share/doc", fields["Package"], "copyright"))}
     return None
@@ -130,13 +142,15 @@ def main():
         held_by.append((library, package))
         if package not in packages:
             packages.append(package)
-    parts, seen, sources = [HEAD], {}, []
+    parts, seen, sources, built_from = [HEAD], {}, [], {}
     for package in packages:
         seen.setdefault(package["copyright"], []).append(
             "%s %s" % (package["package"], package["version"]))
         source = "%s (= %s)" % (package["source"], package["sourceVersion"])
         if source not in sources:
             sources.append(source)
+        for name, at in package["builtUsing"]:
+            built_from.setdefault(source, {})["%s %s" % (name, at)] = None
     rule = "=" * 76
     for copyright_file, holders in seen.items():
         with open(copyright_file, encoding="utf-8", errors="replace") as f:
@@ -148,8 +162,12 @@ def main():
             body = f.read().rstrip() + "\n"
         parts.append("%s\n%s (/usr/share/common-licenses/%s)\n%s\n\n%s" % (
             rule, text, text, rule, body))
-    listed = "".join("- %s %s\n" % (source.split(" ")[0], source.split("= ")[1].rstrip(")"))
-                     for source in sources)
+    # A compiler's package is built from another source (GCC's own): that
+    # one is named too, as the package's Built-Using names it.
+    listed = "".join("- %s %s%s\n" % (
+        source.split(" ")[0], source.split("= ")[1].rstrip(")"),
+        ", built from the source of " + " and ".join(built_from[source])
+        if source in built_from else "") for source in sources)
     own = OWN_SOURCE % (version, " (commit %s)" % commit if commit else "", url)
     offer = "\n\n".join(textwrap.fill(text, width=76, break_on_hyphens=False)
                         for text in (own, OFFER % contact))

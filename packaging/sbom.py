@@ -12,8 +12,9 @@ what scanners match by and the NTIA minimum asks for: the supplier, the
 authors and the tool, the time (SOURCE_DATE_EPOCH's), canonical package
 URLs with the architecture, a CPE and the Debian source of each upstream
 piece, the hash of the program inside each artifact, the build's commit,
-and every component reachable from the release in the dependencies. The
-serial number is drawn from the rest of the document: the same release
+and every component reachable from the release in the dependencies; and
+for the arm64 artifacts, where their compiler lacks Debian's fix of
+CVE-2023-4039, why that flaw does not reach them. The serial number is drawn from the rest of the document: the same release
 gives the same bytes, and two documents that differ never share one."""
 
 import datetime
@@ -49,13 +50,18 @@ PIECES = {
                     "LicenseRef-gdtoa-Lucent AND BSD-3-Clause"),
     "libwinpthread.a": ("winpthreads", "MIT AND BSD-3-Clause"),
 }
-# The upstream project each piece comes from, as the NVD names it, and
-# the Debian source package of that project: the cross compiler's own
-# source (gcc-12-cross) carries it at the version its package's version
-# names without the "crossN".
+# The upstream project each piece comes from, as the NVD names it.
 CPES = {"glibc": ("gnu", "glibc"), "libstdc++": ("gnu", "gcc"), "libgcc": ("gnu", "gcc"),
         "libssp": ("gnu", "gcc")}
-UPSTREAM_SOURCES = {"glibc": "glibc", "libstdc++": "gcc-12", "libgcc": "gcc-12"}
+# Debian's fix of CVE-2023-4039 in GCC 12 (AArch64's stack protector left
+# dynamically sized stack objects unguarded).
+STACK_GUARD_FIX = "12.2.0-14+deb12u1"
+STACK_GUARD_FLAW = (
+    "The compiler of this build (GCC %s, as Debian's %s package builds it) lacks Debian's fix "
+    "of CVE-2023-4039: on AArch64, -fstack-protector does not guard the return address "
+    "against an overflow of a dynamically sized stack object (a variable-length array, "
+    "alloca). It compiles only morlent's own code here, which has neither: the build refuses "
+    "both (-Werror=vla, -Werror=alloca). The libraries are linked as Debian built them.")
 # Which target each artifact was built for, by its name.
 TARGETS = [
     (r"_amd64\.deb$|\.x86_64\.rpm$|-linux-x86_64\.tar\.gz$", "linux-amd64"),
@@ -68,14 +74,26 @@ MACHINES = {"linux-amd64": ("x86_64", "linux"), "linux-arm64": ("aarch64", "linu
 
 
 def purl(kind, namespace, name, version, qualifiers):
-    """A package URL in its canonical form, as the package-url project's
-    parser writes it: the namespace and the name percent-encoded ("+" as
-    %2B), the version with its "+" kept, the qualifiers sorted by key."""
-    def part(text, safe=""):
-        return urllib.parse.quote(text, safe=safe)
+    """A package URL as the package-url standard writes one: the namespace,
+    the name and the version percent-encoded (a Debian version's "+" as
+    %2B, as in the standard's own Debian example), the qualifiers
+    sorted by key."""
+    def part(text):
+        return urllib.parse.quote(text, safe="")
     path = "/".join(part(p) for p in (namespace, name) if p)
     query = "&".join("%s=%s" % (key, part(value)) for key, value in sorted(qualifiers.items()))
-    return "pkg:%s/%s@%s%s" % (kind, path, part(version, "+"), "?" + query if query else "")
+    return "pkg:%s/%s@%s%s" % (kind, path, part(version), "?" + query if query else "")
+
+
+def lacks_stack_guard_fix(target, rows):
+    """The GCC source version and the package of the arm64 compiler of rows
+    (its libstdc++ package, built with it), when it lacks the fix."""
+    if target != "linux-arm64":
+        return None
+    row = next(r for r in rows if r["library"] == "libstdc++.a")
+    gcc = dict(row.get("builtUsing", [])).get("gcc-12", row["version"])
+    older = subprocess.run(["dpkg", "--compare-versions", gcc, "lt", STACK_GUARD_FIX]).returncode
+    return (gcc, row["source"]) if older == 0 else None
 
 
 def upstream_version(debian_version):
@@ -150,18 +168,20 @@ def library_components(target, rows):
             vendor, product = CPES[name]
             piece["cpe"] = "cpe:2.3:a:%s:%s:%s:*:*:*:*:*:*:*" % (
                 vendor, product, upstream_version(row["version"]))
-        carried = re.fullmatch(r"(.*)cross\d+", row["version"])
+        # The sources the package was built using (a compiler package built
+        # from GCC's source names gcc-12), once a piece, however many of its
+        # libraries are linked.
         ancestors = piece["pedigree"]["ancestors"]
-        # Once a piece, however many of its libraries are linked.
-        if carried and name in UPSTREAM_SOURCES and len(ancestors) == 1:
-            ancestors.append({
+        for source, at in row.get("builtUsing", []):
+            ancestor = {
                 "type": "library",
                 "supplier": DEBIAN,
-                "name": UPSTREAM_SOURCES[name],
-                "version": carried.group(1),
-                "purl": purl("deb", "debian", UPSTREAM_SOURCES[name], carried.group(1),
-                             {"arch": "source", "distro": "debian-12"}),
-            })
+                "name": source,
+                "version": at,
+                "purl": purl("deb", "debian", source, at, {"arch": "source", "distro": "debian-12"}),
+            }
+            if ancestor not in ancestors:
+                ancestors.append(ancestor)
         piece["libraries"].append(row["library"])
     for piece in pieces.values():
         piece["properties"].append({"name": "morlent:static-libraries",
@@ -193,7 +213,7 @@ def main():
     # The commit the release was built from; a tree without history gives a
     # hash of its files instead, which is no commit.
     commit = re.fullmatch(r"[0-9a-f]{40}", build_id) is not None
-    artifacts, dependencies = [], []
+    artifacts, dependencies, flawed = [], [], {}
 
     def artifact(name, target, **rest):
         """The record of a file of the release."""
@@ -226,6 +246,9 @@ def main():
         libraries = [dict(c, **{"bom-ref": "%s/%s" % (ref, c["name"])})
                      for c in library_components(target, linked[target])]
         artifacts.append(artifact(name, target, components=[built_in] + libraries))
+        compiler = lacks_stack_guard_fix(target, linked[target])
+        if compiler:
+            flawed.setdefault(compiler, []).append(built_in["bom-ref"])
         dependencies.append({"ref": ref, "dependsOn": [built_in["bom-ref"]]})
         dependencies.append({"ref": built_in["bom-ref"],
                              "dependsOn": [c["bom-ref"] for c in libraries]})
@@ -256,6 +279,15 @@ def main():
         "components": artifacts,
         "dependencies": dependencies,
     }
+    if flawed:
+        document["vulnerabilities"] = [{
+            "bom-ref": "vulnerability/CVE-2023-4039/%s" % gcc,
+            "id": "CVE-2023-4039",
+            "source": {"name": "NVD", "url": "https://nvd.nist.gov/vuln/detail/CVE-2023-4039"},
+            "analysis": {"state": "not_affected", "justification": "code_not_present",
+                         "detail": STACK_GUARD_FLAW % (gcc, source)},
+            "affects": [{"ref": ref} for ref in refs],
+        } for (gcc, source), refs in sorted(flawed.items())]
     # The serial number is drawn from all the rest, so that it changes with
     # any byte of it.
     content = json.dumps(document, sort_keys=True, ensure_ascii=False).encode()

@@ -1,10 +1,13 @@
 // Validates CycloneDX JSON documents, strictly, against the CycloneDX
 // schema of the version each document names, with the CycloneDX project's
 // own library; and what a scanner relies on beyond the schema: every
-// package URL in its canonical form (parsed and written again by the
-// package-url project's parser), every licence expression a valid SPDX
-// one (by the SPDX parser), and every bom-ref reachable from the document's
-// own component through the dependencies:
+// package URL read by the package-url project's parser as the component's
+// version, written with its version percent-encoded (a Debian version's
+// "+" as %2B, as the package-url standard's example has it, where the parser
+// itself writes "+") and written again by the parser to the same package;
+// every licence expression a valid SPDX one (by the SPDX parser); and every
+// bom-ref reachable from the document's own component through the
+// dependencies:
 //   node validate_sbom.js FILE...
 // Exits 1, naming what is wrong, when one is not valid.
 'use strict'
@@ -28,14 +31,22 @@ function beyondSchema (document) {
   const all = [document.metadata.component, ...componentsOf(document.components)]
   for (const component of all) {
     if (component.purl) {
-      let canonical
+      let read, again
       try {
-        canonical = PackageURL.fromString(component.purl).toString()
+        read = PackageURL.fromString(component.purl)
+        again = PackageURL.fromString(read.toString())
       } catch (error) {
-        canonical = error.message
+        wrong.push(`${component.purl}: no package URL (${error.message})`)
       }
-      if (canonical !== component.purl) {
-        wrong.push(`${component.purl}: not canonical (${canonical})`)
+      if (read && component.version !== undefined && read.version !== component.version) {
+        wrong.push(`${component.purl}: version ${read.version}, not ${component.version}`)
+      }
+      const written = component.purl.replace(/^[^@]*@/, '').replace(/[?#].*$/, '')
+      if (read && read.version && written !== encodeURIComponent(read.version)) {
+        wrong.push(`${component.purl}: version not percent-encoded as the package-url standard writes it`)
+      }
+      if (again && JSON.stringify(again) !== JSON.stringify(read)) {
+        wrong.push(`${component.purl}: written again as another package (${read.toString()})`)
       }
     }
     for (const licence of component.licenses || []) {

@@ -621,6 +621,16 @@ class TheRunsEnd(ProcessTest):
             self.assertEqual(f.read(), b".XG1\r\n")
 
     @serial
+    def test_ctrl_c_while_an_interrupted_call_is_made_again(self):
+        # The look at the result file just made is interrupted, by Ctrl-C
+        # itself: the run ends as at any Ctrl-C, not with the look's failure.
+        result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
+                             "-P", os.path.join(self.tmp, "r"), "-P", "r",
+                             "-e", "inject=statx:error=EINTR:signal=SIGINT")
+        self.assertEqual((result.returncode, result.stdout), (255, b""), result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "r")))
+
+    @serial
     def test_standard_files_closed_at_start(self):
         # No file the run opens takes descriptor 0, 1 or 2, where a later
         # write to standard output or error would land in it.
