@@ -161,12 +161,10 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     if (NamesATableFileThere(folder.handle, NameAsMade(target), table)) {
       Refuse(explanation, ResultRefusal::TableFileName, name);
     }
-    // Where the system opens by path, a name with an extension of the
-    // table's files (a short name's among them) must be opened in the
-    // folder just judged, not wherever a junction re-pointed since leads.
-    bool mustLieThere = IsTableFileExtension(SplitFileName(NameAsMade(target)).ext);
+    // In the folder just judged, not wherever a junction re-pointed since
+    // leads.
     OpenedForWriting opened;
-    int code = os::OpenForWriting(folder.handle, dir, name, mustLieThere, opened);
+    int code = os::OpenForWriting(folder.handle, dir, name, opened);
     if (code == kAccessDenied) {
       Refuse(explanation, ResultRefusal::Denied, name);
     }

@@ -90,10 +90,9 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   bool mustLieThere, OpenedForWriting& opened) {
+                   OpenedForWriting& opened) {
   CheckInterrupt();
-  return Quiet(Waited(
-      Made([&] { return TheSystem().openForWriting(folder, dir, name, mustLieThere, opened); })));
+  return Quiet(Waited(Made([&] { return TheSystem().openForWriting(folder, dir, name, opened); })));
 }
 
 int EmptyOpenFile(SystemHandle handle) {

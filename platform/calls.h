@@ -48,7 +48,7 @@ bool WritesAtEnd(SystemHandle handle);
 int OpenFolder(const std::string& dir, SystemHandle& folder);
 // Also checked for an interrupt before: the open may block (a FIFO).
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   bool mustLieThere, OpenedForWriting& opened);
+                   OpenedForWriting& opened);
 int EmptyOpenFile(SystemHandle handle);
 int DuplicateDescriptor(int descriptor, SystemHandle& copy);
 // Answers at once; made only on the way to a stop.

@@ -203,12 +203,12 @@ struct System {
   // new file when no entry has the name (created), else the existing one.
   // A symbolic link in name's place is never followed here: linkTarget
   // then holds its text and nothing is opened. A FIFO waits until it has
-  // a reader, and gives up at a keyboard interrupt. With mustLieThere, a
-  // system that opens by path (Windows) makes sure that the file it opened
-  // lies in folder itself, which a junction re-pointed meanwhile would
-  // change: kAccessDenied, and a file this open made removed, when not.
+  // a reader, and gives up at a keyboard interrupt. The file is one of
+  // folder's, whatever its path names by now (a junction re-pointed since
+  // the folder was opened); without a folder (a device's), it is opened by
+  // its path.
   int (*openForWriting)(SystemHandle folder, const std::string& dir, std::string_view name,
-                        bool mustLieThere, OpenedForWriting& opened);
+                        OpenedForWriting& opened);
 
   // Empties the open file; what is written next goes to its start.
   int (*emptyOpenFile)(SystemHandle handle);

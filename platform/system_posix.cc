@@ -259,7 +259,7 @@ int ReadLink(int at, const char* name, std::string& text) {
 
 // Opened relative to folder: it lies there.
 int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_view name,
-                   bool /*mustLieThere*/, OpenedForWriting& opened) {
+                   OpenedForWriting& opened) {
   opened = {};
   auto at = static_cast<int>(folder);
   // A path that ends with its folder's separator names the folder itself.

@@ -3,7 +3,7 @@
 #include "platform/system_win32.h"
 
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace morlent {
 
@@ -56,11 +56,31 @@ bool StandardInfo(HANDLE handle, FILE_STANDARD_INFO& info) {
                                                       sizeof info) != FALSE;
 }
 
+// A call of ntdll's, by its name.
+template <class Call>
+Call NativeCall(const char* name) {
+  FARPROC found = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name);
+  return reinterpret_cast<Call>(reinterpret_cast<void*>(found));
+}
+
+// A listing: the system's search of the folder, and the folder itself, held
+// without delete sharing, in which every listed file is opened.
+struct FolderListing {
+  HANDLE search;
+  HANDLE folder;
+};
+
+FolderListing& ListingOf(SystemHandle listing) {
+  return *reinterpret_cast<FolderListing*>(listing);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 Win32Calls& TheWin32Calls() {
   static Win32Calls calls = {
       .createFile = CreateFileW,
+      .nativeCreateFile = NativeCall<decltype(&::NtCreateFile)>("NtCreateFile"),
+      .statusToError = NativeCall<decltype(&::RtlNtStatusToDosError)>("RtlNtStatusToDosError"),
       .getFileType = GetFileType,
       .getFileInformationByHandleEx = GetFileInformationByHandleEx,
       .getConsoleMode = GetConsoleMode,
@@ -117,6 +137,41 @@ HANDLE OpenForIdentity(const std::wstring& path) {
   return TheWin32Calls().createFile(path.c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+HANDLE OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
+                    DWORD disposition, bool fileOnly) {
+  const Win32Calls& calls = TheWin32Calls();
+  constexpr std::size_t kLongestName = 32767;  // what a counted name holds
+  if (calls.nativeCreateFile == nullptr || calls.statusToError == nullptr) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (name.size() > kLongestName) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  UNICODE_STRING text{
+      .Length = bytes, .MaximumLength = bytes, .Buffer = const_cast<PWSTR>(name.data())};
+  OBJECT_ATTRIBUTES attributes{};
+  attributes.Length = sizeof attributes;
+  attributes.RootDirectory = folder;
+  attributes.ObjectName = &text;
+  attributes.Attributes = OBJ_CASE_INSENSITIVE;
+  IO_STATUS_BLOCK status{};
+  HANDLE file = nullptr;
+  // What CreateFileW asks besides: the right to wait on the file and to
+  // read its attributes, and calls that complete before they return.
+  NTSTATUS result = calls.nativeCreateFile(
+      &file, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &status, nullptr,
+      FILE_ATTRIBUTE_NORMAL, share, disposition == CREATE_NEW ? FILE_CREATE : FILE_OPEN,
+      FILE_SYNCHRONOUS_IO_NONALERT | (fileOnly ? FILE_NON_DIRECTORY_FILE : 0), nullptr, 0);
+  if (result < 0) {
+    SetLastError(calls.statusToError(result));
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
 }
 
 // ---- The run
@@ -271,88 +326,38 @@ bool RemoveByHandle(HANDLE file) {
   return SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE;
 }
 
-// The path of an open file or folder within its volume, as the system
-// resolved it (links and junctions followed), without a trailing
-// backslash; none when the system cannot tell.
-std::optional<std::wstring> PathInVolume(HANDLE handle) {
-  // The longest path Windows takes, in a record of the system's own.
-  constexpr std::size_t kRoom = sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t);
-  std::vector<unsigned char> room(kRoom);
-  auto* info = reinterpret_cast<FILE_NAME_INFO*>(room.data());
-  if (!TheWin32Calls().getFileInformationByHandleEx(handle, FileNameInfo, info,
-                                                    static_cast<DWORD>(room.size()))) {
-    return std::nullopt;
-  }
-  std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
-  while (!path.empty() && path.back() == L'\\') {
-    path.pop_back();
-  }
-  return path;
-}
-
-// Whether the file opened by path lies in the folder that was judged: on
-// its volume, in the folder's own path as the system resolved both. A
-// junction on the way re-pointed between the folder's open and the file's
-// leads elsewhere. 0, kAccessDenied when it lies elsewhere, or the code of
-// the failure to tell.
-int LiesIn(HANDLE file, SystemHandle folder) {
-  if (folder == kNoHandle || TheWin32Calls().getFileType(file) != FILE_TYPE_DISK) {
-    return 0;  // a device, opened by its path
-  }
-  std::optional<std::wstring> where = PathInVolume(file);
-  std::optional<std::wstring> judged = PathInVolume(AsHandle(folder));
-  std::optional<FileIdentity> fileId = IdentityOfHandle(file);
-  std::optional<FileIdentity> folderId = IdentityOfHandle(AsHandle(folder));
-  if (!where || !judged || !fileId || !folderId) {
-    return LastErrorCode(Direction::Writing);
-  }
-  std::size_t cut = where->rfind(L'\\');
-  std::wstring parent = where->substr(0, cut == std::wstring::npos ? 0 : cut);
-  const std::wstring& folderPath = *judged;
-  bool same =
-      fileId->volume == folderId->volume &&
-      CompareStringOrdinal(parent.c_str(), static_cast<int>(parent.size()), folderPath.c_str(),
-                           static_cast<int>(folderPath.size()), TRUE) == CSTR_EQUAL;
-  return same ? 0 : kAccessDenied;
-}
-
-// The file opened or made as it must not be: removed when this open made
-// it, then closed.
-int GiveUpOpened(HANDLE file, bool created, int code) {
-  if (created) {
-    (void)RemoveByHandle(file);
-  }
-  ::CloseHandle(file);
-  return code;
-}
-
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   bool mustLieThere, OpenedForWriting& opened) {
+                   OpenedForWriting& opened) {
   opened = {};
   std::wstring path = WidePath(dir + std::string(name));
-  // A device is opened as it is; a new file with the right to remove it,
-  // should it be refused; an existing one as it is, so that it keeps its
-  // attributes, as when DOS empties it.
+  // In the folder held, by the name the system would open there, so that
+  // a junction re-pointed since the folder was judged leads nowhere else; a
+  // device, or a name that leads out of the folder, by its path.
   bool device = IsDevicePath(path);
+  std::optional<std::wstring> inFolder;
+  if (!device && folder != kNoHandle) {
+    inFolder = NameAsOpenedIn(dir, name);
+  }
+  auto open = [&](DWORD access, DWORD disposition) {
+    return inFolder ? OpenInFolder(AsHandle(folder), *inFolder, access, FILE_SHARE_READ,
+                                   disposition, true)
+                    : TheWin32Calls().createFile(path.c_str(), access, FILE_SHARE_READ, nullptr,
+                                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  // A new file with the right to remove it, should it be refused; an
+  // existing one as it is, so that it keeps its attributes, as when DOS
+  // empties it.
   for (int tries = 0; tries < 3; ++tries) {
-    HANDLE file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = open(GENERIC_WRITE, OPEN_EXISTING);
     if (file != INVALID_HANDLE_VALUE) {
-      if (int code = mustLieThere ? LiesIn(file, folder) : 0; code != 0) {
-        return GiveUpOpened(file, false, code);
-      }
       opened.handle = FromHandle(file);
       return 0;
     }
     if (device || GetLastError() != ERROR_FILE_NOT_FOUND) {
       return LastErrorCode(Direction::Writing);
     }
-    file = TheWin32Calls().createFile(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = open(GENERIC_WRITE | DELETE, CREATE_NEW);
     if (file != INVALID_HANDLE_VALUE) {
-      if (int code = mustLieThere ? LiesIn(file, folder) : 0; code != 0) {
-        return GiveUpOpened(file, true, code);
-      }
       opened = {.handle = FromHandle(file), .created = true};
       return 0;
     }
@@ -385,6 +390,18 @@ int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHand
 
 int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
                 ListingEntry& first) {
+  // The folder is held first, without delete sharing, so that it stays the
+  // folder the search lists while the run lasts, and every listed file is
+  // opened in it.
+  HANDLE held = TheWin32Calls().createFile(WidePath(folder).c_str(),
+                                           FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (held == INVALID_HANDLE_VALUE) {
+    // A folder that is not there is a path not found, as for its search.
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? kPathNotFound
+                                                  : LastErrorCode(Direction::Reading);
+  }
   // The table's entries, in the file system's own order: the system picks
   // out TABLE.* (short names among them, which the table's rule then
   // filters out, as it does every entry), or every entry for a table name
@@ -396,16 +413,24 @@ int OpenListing(const std::string& folder, std::string_view tableName, SystemHan
       TheWin32Calls().findFirstFile(WidePath(pattern).c_str(), FindExInfoBasic, &found,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
-    return LastErrorCode(Direction::Reading);
+    int code = LastErrorCode(Direction::Reading);
+    ::CloseHandle(held);
+    return code;
   }
-  listing = FromHandle(search);
+  auto* both = new (std::nothrow) FolderListing{search, held};
+  if (both == nullptr) {
+    FindClose(search);
+    ::CloseHandle(held);
+    return kOutOfMemory;
+  }
+  listing = reinterpret_cast<SystemHandle>(both);
   TakeEntry(found, first);
   return 0;
 }
 
 int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
   WIN32_FIND_DATAW found{};
-  if (!FindNextFileW(AsHandle(listing), &found)) {
+  if (!FindNextFileW(ListingOf(listing).search, &found)) {
     // The end of the listing, ERROR_NO_MORE_FILES, is the DOS code itself.
     return LastErrorCode(Direction::Reading);
   }
@@ -415,18 +440,48 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
 
 void CloseListing(SystemHandle& listing) {
   if (listing != kNoHandle) {
-    FindClose(AsHandle(listing));
+    FolderListing* both = &ListingOf(listing);
+    FindClose(both->search);
+    ::CloseHandle(both->folder);
+    delete both;
     listing = kNoHandle;
   }
 }
+
+namespace {
+
+// Opens a listed file (or with an empty name the listed folder itself) in
+// the folder its listing holds; where no listing is held, by the exact name
+// listed in the \\?\ form.
+HANDLE OpenListed(const ListedFile& listed, DWORD access, bool fileOnly) {
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  if (listed.listing == kNoHandle) {
+    return TheWin32Calls().createFile(
+        ExactWidePath(listed.dir, listed.name).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+        fileOnly ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  }
+  return OpenInFolder(ListingOf(listed.listing).folder, WideFromUtf8(listed.name), access,
+                      kShareAll, OPEN_EXISTING, fileOnly);
+}
+
+}  // namespace
 
 // Directories are never listed; whatever else a name leads to shows when
 // the file is opened, and its kind is the listing's.
 int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
   kind = listed.kind;
+  // The folder held is known by its handle.
+  if (listed.name.empty() && listed.listing != kNoHandle) {
+    std::optional<FileIdentity> known = IdentityOfHandle(ListingOf(listed.listing).folder);
+    if (!known) {
+      return LastErrorCode(Direction::Reading);
+    }
+    identity = *known;
+    return 0;
+  }
   // Opened asking for no access, so that a file another program holds
-  // without sharing is still told; by the exact name listed.
-  HANDLE file = OpenForIdentity(ExactWidePath(listed.dir, listed.name));
+  // without sharing is still told.
+  HANDLE file = OpenListed(listed, 0, false);
   if (file == INVALID_HANDLE_VALUE) {
     return LastErrorCode(Direction::Reading);
   }
@@ -445,12 +500,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   if (!regularFile) {
     return 0;  // never so here: every entry is listed as a file
   }
-  // By the exact name listed: the \\?\ form keeps the trailing dots and
-  // blanks that Windows drops from a name it opens otherwise.
-  HANDLE file =
-      TheWin32Calls().createFile(ExactWidePath(listed.dir, listed.name).c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenListed(listed, GENERIC_READ, true);
   if (file == INVALID_HANDLE_VALUE) {
     return LastErrorCode(Direction::Reading);
   }

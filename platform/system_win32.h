@@ -10,6 +10,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstddef>
 #include <optional>
@@ -53,6 +54,12 @@ std::wstring AbsoluteFolder(std::string_view dir);
 // keeps Windows from dropping the name's trailing dots and blanks.
 std::wstring ExactWidePath(std::string_view dir, std::string_view name);
 
+// The last part of the path dir + name as the system opens it: trailing
+// dots and blanks dropped as Windows drops them, a \\?\ path taken as
+// typed. None where that part would not lie in dir itself (a name of "."
+// or "..").
+std::optional<std::wstring> NameAsOpenedIn(std::string_view dir, std::string_view name);
+
 // FileIdInfo, the information class of a file ID of 128 bits, by number:
 // the headers name it only for a build aimed at Windows 8 and later.
 inline constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
@@ -64,6 +71,17 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle);
 // tell what it is, whoever else holds it. INVALID_HANDLE_VALUE on failure.
 HANDLE OpenForIdentity(const std::wstring& path);
 
+// Opens, or with CREATE_NEW makes, name in the folder the handle folder
+// holds, with the system's native open and that handle as its root: no
+// path is resolved again, so the file is one of that folder's whatever its
+// path names by now. The name is taken exactly (trailing dots and blanks
+// kept), compared without regard to case; access, sharing and the
+// disposition (OPEN_EXISTING or CREATE_NEW) as CreateFileW takes them; a
+// folder too unless fileOnly. INVALID_HANDLE_VALUE, with the Win32 error
+// set, on failure.
+HANDLE OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
+                    DWORD disposition, bool fileOnly);
+
 // The calls whose answers the system gives a test rarely or never (a
 // console that takes part of a write, a standard handle of no known type,
 // a file link that leads to a folder, a file its access list keeps from
@@ -71,9 +89,13 @@ HANDLE OpenForIdentity(const std::wstring& path);
 // as Windows does for UTF-8, a reserved flag refused): the system files
 // make every one of them through this table, so that a test can put a
 // call of its own in.
-// The run never changes it.
+// The run never changes it. The native open and its error mapping are
+// ntdll's, which every process has loaded: found there by name, so that
+// the program imports nothing beyond kernel32 and msvcrt.
 struct Win32Calls {
   decltype(&::CreateFileW) createFile;
+  decltype(&::NtCreateFile) nativeCreateFile;
+  decltype(&::RtlNtStatusToDosError) statusToError;
   decltype(&::GetFileType) getFileType;
   decltype(&::GetFileInformationByHandleEx) getFileInformationByHandleEx;
   decltype(&::GetConsoleMode) getConsoleMode;
@@ -120,7 +142,7 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction);
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts);
 int OpenFolder(const std::string& dir, SystemHandle& folder);
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
-                   bool mustLieThere, OpenedForWriting& opened);
+                   OpenedForWriting& opened);
 int EmptyOpenFile(SystemHandle handle);
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file);
 std::string ListingPath(const std::string& dir);

@@ -114,6 +114,25 @@ std::wstring WidePath(std::string_view path) {
   return full.empty() ? wide : PrefixedPath(full);
 }
 
+std::optional<std::wstring> NameAsOpenedIn(std::string_view dir, std::string_view name) {
+  std::wstring wide = WideFromUtf8(name);
+  if (dir.starts_with("\\\\?\\")) {
+    return wide.empty() || wide == L"." || wide == L".." ? std::nullopt
+                                                         : std::optional<std::wstring>(wide);
+  }
+  std::wstring folder = FullPath(WideFromUtf8(dir.empty() ? std::string_view(".") : dir));
+  std::wstring full = FullPath(WideFromUtf8(std::string(dir) + std::string(name)));
+  while (!folder.empty() && folder.back() == L'\\') {
+    folder.pop_back();
+  }
+  std::size_t cut = full.rfind(L'\\');
+  if (folder.empty() || cut == std::wstring::npos || cut + 1 == full.size() ||
+      full.compare(0, cut, folder) != 0 || cut != folder.size()) {
+    return std::nullopt;
+  }
+  return full.substr(cut + 1);
+}
+
 std::wstring AbsoluteFolder(std::string_view dir) {
   std::wstring wide = WideFromUtf8(dir.empty() ? std::string_view(".") : dir);
   std::wstring folder;

@@ -98,7 +98,7 @@ TEST(CallerLayer, AnInterruptBeforeTheResultsOpenEndsTheRunFirst) {
   ASSERT_EQ(os::OpenFolder("out/", folder), 0);
   fake.interrupted = true;
   OpenedForWriting opened;
-  EXPECT_EQ(EndOf([&] { (void)os::OpenForWriting(folder, "out/", "r.txt", false, opened); }),
+  EXPECT_EQ(EndOf([&] { (void)os::OpenForWriting(folder, "out/", "r.txt", opened); }),
             kInterruptStatus);
   EXPECT_EQ(fake.Calls(Call::OpenForWriting), 0);
   EXPECT_FALSE(fake.File("out/r.txt"));

@@ -258,7 +258,7 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
 }
 
 int OpenForWriting(SystemHandle /*folder*/, const std::string& dir, std::string_view name,
-                   bool /*mustLieThere*/, OpenedForWriting& opened) {
+                   OpenedForWriting& opened) {
   opened = {};
   if (std::optional<int> code = Planted(Call::OpenForWriting, dir + std::string(name))) {
     return Classified(*code, Direction::Writing);

@@ -173,6 +173,8 @@ BOOL WINAPI FileIdOf128Bits(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOI
 }
 
 // An access list that lets the user see a file but not read it.
+decltype(&::NtCreateFile) savedNativeCreate = nullptr;
+
 HANDLE WINAPI CreateWithoutReading(LPCWSTR path, DWORD access, DWORD share,
                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                    HANDLE from) {
@@ -204,15 +206,17 @@ HANDLE WINAPI CreateDeniedForNewFiles(LPCWSTR path, DWORD access, DWORD share,
   return CreateFileW(path, access, share, security, disposition, flags, from);
 }
 
-// A system that cannot tell a file's path within its volume (a network
-// redirector that gives no name), whatever else it tells.
-BOOL WINAPI NoNameInformation(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID into,
-                              DWORD size) {
-  if (kind == FileNameInfo) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+// The same access list, met by the native open of a listed file.
+NTSTATUS NTAPI NativeWithoutReading(PHANDLE file, ACCESS_MASK access, POBJECT_ATTRIBUTES attributes,
+                                    PIO_STATUS_BLOCK status, PLARGE_INTEGER size, ULONG kind,
+                                    ULONG share, ULONG disposition, ULONG options, PVOID extra,
+                                    ULONG extraSize) {
+  constexpr NTSTATUS kAccessDeniedStatus = static_cast<NTSTATUS>(0xC0000022);
+  if ((access & (GENERIC_READ | FILE_READ_DATA)) != 0) {
+    return kAccessDeniedStatus;
   }
-  return GetFileInformationByHandleEx(handle, kind, into, size);
+  return savedNativeCreate(file, access, attributes, status, size, kind, share, disposition,
+                           options, extra, extraSize);
 }
 
 // A conversion as Windows makes it: UTF-8 takes no flag but
@@ -351,20 +355,85 @@ TEST_F(Win32CallsTest, AnOpenFileDescribedByWhatItIs) {
 }
 
 // The table's files are told by an open that asks for no access: a file
-// its access list keeps the user from reading is still known for what it is.
+// its access list keeps the user from reading is still known for what it
+// is, in the folder listed or by its path.
 TEST_F(Win32CallsTest, AListedFileIsToldWithoutReadingIt) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
   std::size_t name = path.find_last_of('\\') + 1;
+  std::string dir = path.substr(0, name);
+  SystemHandle listing = kNoHandle;
+  ListingEntry first;
+  ASSERT_EQ(
+      OpenListing(ListingPath(dir), path.substr(name, path.rfind('.') - name), listing, first), 0);
   TheWin32Calls().createFile = CreateWithoutReading;
-  ListedFile listed{.listing = kNoHandle,
-                    .dir = std::string_view(path).substr(0, name),
-                    .name = std::string_view(path).substr(name),
-                    .kind = EntryKind::Unknown};
+  savedNativeCreate = TheWin32Calls().nativeCreateFile;
+  TheWin32Calls().nativeCreateFile = NativeWithoutReading;
+  for (SystemHandle held : {listing, kNoHandle}) {
+    ListedFile listed{.listing = held,
+                      .dir = dir,
+                      .name = std::string_view(path).substr(name),
+                      .kind = EntryKind::Unknown};
+    FileIdentity identity;
+    EntryKind kind = EntryKind::NotRegularFile;
+    EXPECT_EQ(LookAtListed(listed, kind, identity), 0) << (held == kNoHandle ? "by path" : "held");
+    EXPECT_NE(identity.file, 0U);
+    SystemHandle opened = kNoHandle;
+    bool regular = false;
+    listed.kind = EntryKind::RegularFile;
+    EXPECT_EQ(OpenListedFile(listed, opened, regular), kAccessDenied);
+  }
+  CloseListing(listing);
+}
+
+// A listed file is opened in the folder its listing holds, whatever the
+// folder's path names by then; so is the folder's own identity told.
+TEST_F(Win32CallsTest, AListedFileIsOpenedInTheFolderListed) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+  std::string listed = dir + "listed.mor\\";
+  std::string other = dir + "other.mor\\";
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(listed).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(other).c_str(), nullptr));
+  for (const std::string& folder : {listed, other}) {
+    HANDLE file = CreateFileW(WideFromUtf8(folder + "T.XG1").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, folder.data(), static_cast<DWORD>(folder.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  SystemHandle listing = kNoHandle;
+  ListingEntry first;
+  ASSERT_EQ(OpenListing(ListingPath(listed), "T", listing, first), 0);
+  EXPECT_EQ(first.name, "T.XG1");
+  ListedFile entry{
+      .listing = listing, .dir = other, .name = "T.XG1", .kind = EntryKind::RegularFile};
+  SystemHandle opened = kNoHandle;
+  bool regular = false;
+  ASSERT_EQ(OpenListedFile(entry, opened, regular), 0);
+  char text[MAX_PATH] = {};
+  DWORD got = 0;
+  ReadFile(AsHandle(opened), text, sizeof text, &got, nullptr);
+  CloseHandle(AsHandle(opened));
+  EXPECT_EQ(std::string(text, got), listed) << "opened where the path leads, not where listed";
+  HANDLE held = OpenForIdentity(WideFromUtf8(listed));
+  std::optional<FileIdentity> folderId = IdentityOfHandle(held);
+  CloseHandle(held);
   FileIdentity identity;
-  EntryKind kind = EntryKind::NotRegularFile;
-  EXPECT_EQ(LookAtListed(listed, kind, identity), 0);
-  EXPECT_NE(identity.file, 0U);
+  EntryKind kind = EntryKind::Unknown;
+  ASSERT_EQ(
+      LookAtListed(
+          ListedFile{.listing = listing, .dir = other, .name = "", .kind = EntryKind::Unknown},
+          kind, identity),
+      0);
+  ASSERT_TRUE(folderId.has_value());
+  EXPECT_TRUE(identity.volume == folderId->volume && identity.file == folderId->file);
+  CloseListing(listing);
+  for (const std::string& folder : {listed, other}) {
+    DeleteFileW(WideFromUtf8(folder + "T.XG1").c_str());
+    RemoveDirectoryW(WideFromUtf8(folder).c_str());
+  }
 }
 
 TEST_F(Win32CallsTest, IdentityIsTheWholeFileId) {
@@ -430,9 +499,8 @@ TEST_F(Win32CallsTest, ANewResultFileRefusedGivesItsCode) {
   std::size_t cut = path.find_last_of('\\') + 1;
   TheWin32Calls().createFile = CreateDeniedForNewFiles;
   OpenedForWriting opened;
-  EXPECT_EQ(
-      OpenForWriting(kNoHandle, path.substr(0, cut), path.substr(cut) + ".new", false, opened),
-      kAccessDenied);
+  EXPECT_EQ(OpenForWriting(kNoHandle, path.substr(0, cut), path.substr(cut) + ".new", opened),
+            kAccessDenied);
   EXPECT_EQ(opened.handle, kNoHandle);
 }
 
@@ -443,23 +511,23 @@ TEST_F(Win32CallsTest, NewAndExistingResultFiles) {
   std::string dir = path.substr(0, cut);
   std::string name = path.substr(cut) + ".new";
   OpenedForWriting opened;
-  ASSERT_EQ(OpenForWriting(kNoHandle, dir, name, false, opened), 0);
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, name, opened), 0);
   EXPECT_TRUE(opened.created);
   EXPECT_EQ(RemoveCreated(kNoHandle, name, opened.handle), 0);
   CloseHandle(AsHandle(opened.handle));
   EXPECT_EQ(GetFileAttributesW(WideFromUtf8(dir + name).c_str()), INVALID_FILE_ATTRIBUTES);
-  ASSERT_EQ(OpenForWriting(kNoHandle, dir, path.substr(cut), false, opened), 0);
+  ASSERT_EQ(OpenForWriting(kNoHandle, dir, path.substr(cut), opened), 0);
   EXPECT_FALSE(opened.created);
   EXPECT_FALSE(opened.linkTarget.has_value());
   CloseHandle(AsHandle(opened.handle));
 }
 
 // A junction re-pointed between the folder's open and the file's: the path
-// then leads to another folder than the one held. A name that must lie in
-// the folder held is refused there, and a file this open made is removed;
-// one that need not is opened where the path leads; a device's, with no
-// folder held, is opened by its path.
-TEST_F(Win32CallsTest, AResultFileMustLieInTheFolderJudged) {
+// then leads to another folder than the one held. The file is opened or
+// made in the folder held all the same, by the name the system would open
+// there (trailing dots and blanks dropped); a device's, with no folder
+// held, by its path.
+TEST_F(Win32CallsTest, AResultFileIsOpenedInTheFolderHeld) {
   std::string path = TemporaryFile();
   ASSERT_FALSE(path.empty());
   std::string dir = path.substr(0, path.find_last_of('\\') + 1);
@@ -473,34 +541,33 @@ TEST_F(Win32CallsTest, AResultFileMustLieInTheFolderJudged) {
     const char* fault;
     SystemHandle folder;
     const char* name;
-    bool mustLieThere;
-    int code;
-    bool left;  // a file of that name is in the other folder afterwards
+    const char* made;   // the file made
+    const char* where;  // in the folder held or the other
   } cases[] = {
-      {"a new table file made where a junction leads", folder, "T.XG1", true, kAccessDenied, false},
-      {"a name that need not lie there refused", folder, "r.txt", false, 0, true},
-      {"a file opened with no folder held refused", kNoHandle, "T.XG2", true, 0, true},
+      {"a new file made where a junction leads", folder, "T.XG1", "T.XG1", "held"},
+      {"a trailing dot kept in the folder held", folder, "r.txt. ", "r.txt", "held"},
+      {"with no folder held, not opened where its path leads", kNoHandle, "T.XG2", "T.XG2",
+       "other"},
   };
   for (const Case& c : cases) {
     OpenedForWriting opened;
-    EXPECT_EQ(OpenForWriting(c.folder, other, c.name, c.mustLieThere, opened), c.code) << c.fault;
+    EXPECT_EQ(OpenForWriting(c.folder, other, c.name, opened), 0) << c.fault;
+    EXPECT_TRUE(opened.created) << c.fault;
     if (opened.handle != kNoHandle) {
       CloseHandle(AsHandle(opened.handle));
     }
-    std::wstring made = WideFromUtf8(other + c.name);
-    EXPECT_EQ(GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES, c.left) << c.fault;
+    std::wstring made = WideFromUtf8((c.where == std::string("held") ? held : other) + c.made);
+    EXPECT_NE(GetFileAttributesW(made.c_str()), INVALID_FILE_ATTRIBUTES) << c.fault;
     DeleteFileW(made.c_str());
   }
-  // The same name in the folder held lies there.
+  // An existing file is opened there too, never made again.
   OpenedForWriting opened;
-  EXPECT_EQ(OpenForWriting(folder, held, "T.XG1", true, opened), 0);
+  ASSERT_EQ(OpenForWriting(folder, other, "again.txt", opened), 0);
   CloseHandle(AsHandle(opened.handle));
-  DeleteFileW(WideFromUtf8(held + "T.XG1").c_str());
-  // Where the system cannot tell, the file is refused with the code, and
-  // the one this open made is gone.
-  TheWin32Calls().getFileInformationByHandleEx = NoNameInformation;
-  EXPECT_EQ(OpenForWriting(folder, held, "T.XG1", true, opened), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(GetFileAttributesW(WideFromUtf8(held + "T.XG1").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(OpenForWriting(folder, other, "AGAIN.TXT", opened), 0);
+  EXPECT_FALSE(opened.created) << "a name compared with regard to case";
+  CloseHandle(AsHandle(opened.handle));
+  DeleteFileW(WideFromUtf8(held + "again.txt").c_str());
   CloseHandle(AsHandle(folder));
   RemoveDirectoryW(WideFromUtf8(held).c_str());
   RemoveDirectoryW(WideFromUtf8(other).c_str());
