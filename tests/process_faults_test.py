@@ -630,6 +630,18 @@ class TheRunsEnd(ProcessTest):
         self.assertEqual((result.returncode, result.stdout), (255, b""), result.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "r")))
 
+    def test_a_descriptor_named_by_path_out_of_descriptors(self):
+        # Standard output named as /dev/stdout is written through a copy of
+        # it; a copy refused for want of descriptors stops the run with 4,
+        # never writes through no handle. The calls on standard output: its
+        # look at start, then the copy.
+        out = os.path.join(self.tmp, "out.txt")
+        with open(out, "wb") as f:
+            result = self.traced(["CUST", "ascii", "By City", "/dev/stdout"], self.tmp,
+                                 "-o", "/dev/null", "-P", out,
+                                 "-e", "inject=fcntl:error=EMFILE:when=2", stdout=f)
+        self.assertEqual(result.returncode, 4, result.stderr)
+
     @serial
     def test_standard_files_closed_at_start(self):
         # No file the run opens takes descriptor 0, 1 or 2, where a later
