@@ -407,6 +407,19 @@ TEST_F(Win32CallsTest, AListedFileIsOpenedInTheFolderListed) {
   ListingEntry first;
   ASSERT_EQ(OpenListing(ListingPath(listed), "T", listing, first), 0);
   EXPECT_EQ(first.name, "T.XG1");
+  HANDLE held = OpenForIdentity(WideFromUtf8(listed));
+  std::optional<FileIdentity> folderId = IdentityOfHandle(held);
+  CloseHandle(held);
+  // The folder held cannot be renamed meanwhile: its sharing leaves out
+  // deleting.
+  auto bare = [](const std::string& folder) {
+    return WideFromUtf8(folder.substr(0, folder.size() - 1));
+  };
+  std::string moved = dir + "moved.mor\\";
+  EXPECT_FALSE(MoveFileW(bare(listed).c_str(), bare(moved).c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  // Where the folder's path names another folder by now, as a re-pointed
+  // junction on the way makes it, the file is still the one listed.
   ListedFile entry{
       .listing = listing, .dir = other, .name = "T.XG1", .kind = EntryKind::RegularFile};
   SystemHandle opened = kNoHandle;
@@ -417,9 +430,6 @@ TEST_F(Win32CallsTest, AListedFileIsOpenedInTheFolderListed) {
   ReadFile(AsHandle(opened), text, sizeof text, &got, nullptr);
   CloseHandle(AsHandle(opened));
   EXPECT_EQ(std::string(text, got), listed) << "opened where the path leads, not where listed";
-  HANDLE held = OpenForIdentity(WideFromUtf8(listed));
-  std::optional<FileIdentity> folderId = IdentityOfHandle(held);
-  CloseHandle(held);
   FileIdentity identity;
   EntryKind kind = EntryKind::Unknown;
   ASSERT_EQ(
@@ -430,7 +440,7 @@ TEST_F(Win32CallsTest, AListedFileIsOpenedInTheFolderListed) {
   ASSERT_TRUE(folderId.has_value());
   EXPECT_TRUE(identity.volume == folderId->volume && identity.file == folderId->file);
   CloseListing(listing);
-  for (const std::string& folder : {listed, other}) {
+  for (const std::string& folder : {listed, other, moved}) {
     DeleteFileW(WideFromUtf8(folder + "T.XG1").c_str());
     RemoveDirectoryW(WideFromUtf8(folder).c_str());
   }
