@@ -1,5 +1,8 @@
 /* Times two commands side by side: runs them in turn, COUNT times each,
- * with standard output sent to /dev/null, and prints for each the median,
+ * with standard output and standard error sent to /dev/null (a regular
+ * file there is one the guard must compare with every file of the table,
+ * which would make the figures depend on where this program's own output
+ * goes), and prints for each the median,
  * the first and the third quartile of the wall time in microseconds. Every
  * timed command ends with status 0; a run that does not (under Wine, a
  * start that Wine failed) is not counted and is made again, at most three
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   double *ta = calloc((size_t)count, sizeof *ta), *tb = calloc((size_t)count, sizeof *tb);
   run_once(a, &actions); /* warm the caches */
   run_once(b, &actions);
