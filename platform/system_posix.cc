@@ -170,6 +170,9 @@ int TakeStandardHandles(StandardHandles& handles) {
     if (reopened && fd == STDOUT_FILENO) {
       handles.output = kNoHandle;
     }
+    if (reopened && fd == STDERR_FILENO) {
+      handles.error = kNoHandle;
+    }
     if (reopened.value_or(0) != 0) {
       return *reopened;  // a file the run opened would take the number
     }
