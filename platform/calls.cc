@@ -13,31 +13,36 @@ namespace {
 // is interrupted for ever must not spin the run.
 constexpr int kInterruptedRetries = 100;
 
-// Makes call, again while a signal interrupts it and no keyboard interrupt
-// came in. One interrupted to the end fails as the system's calls fail for
-// a reason the run has no code for.
+// Makes call, again while a signal interrupts it. A keyboard interrupt that
+// came in meanwhile ends the run there, as at any step; one interrupted to
+// the end fails as the system's calls fail for a reason the run has no
+// code for.
 template <class Call>
-int Made(Call call) {
+int RetriedWhileInterrupted(Call call) {
   int code = call();
-  for (int retries = 0;
-       code == kInterruptedCall && retries < kInterruptedRetries && !InterruptArrived();
-       ++retries) {
+  for (int retries = 0; code == kInterruptedCall && retries < kInterruptedRetries; ++retries) {
+    if (InterruptArrived()) {
+      CheckInterrupt();
+      break;  // the run is ending already: no more tries
+    }
     code = call();
   }
   return code == kInterruptedCall ? kGeneralFailure : code;
 }
 
-// A call that can wait. The system is asked first, here, since this runs
-// once a listed entry.
-int Waited(int code) {
+// After a call that can wait: a keyboard interrupt that came in ends the
+// run. The system is asked first, here, since this runs once a listed
+// entry.
+int CheckedForInterrupt(int code) {
   if (TheSystem().interruptArrived()) {
     CheckInterrupt();
   }
   return code;
 }
 
-// A call whose failure may be passed over.
-int Quiet(int code) {
+// Running out of memory or descriptors stops the run at once, whatever
+// the caller would make of another failure (one it may pass over).
+int StoppedIfOutOfResources(int code) {
   if (code == kOutOfMemory || code == kTooManyOpenFiles) {
     StopIfOutOfResources(code);
   }
@@ -62,23 +67,25 @@ void ExitProcessNow(int status) {
 // ---- Files
 
 int TakeStandardHandles(StandardHandles& handles) {
-  return Made([&] { return TheSystem().takeStandardHandles(handles); });
+  return RetriedWhileInterrupted([&] { return TheSystem().takeStandardHandles(handles); });
 }
 
 FileKind KindOfFile(SystemHandle handle) { return TheSystem().kindOfFile(handle); }
 
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
-  return Waited(Made([&] { return TheSystem().writeSome(handle, text, written); }));
+  return CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().writeSome(handle, text, written); }));
 }
 
 // An interrupted close has closed all the same.
 int CloseHandle(SystemHandle& handle, Direction direction) {
   int code = TheSystem().closeHandle(handle, direction);
-  return Waited(code == kInterruptedCall ? 0 : code);
+  return CheckedForInterrupt(code == kInterruptedCall ? 0 : code);
 }
 
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
-  return Quiet(Made([&] { return TheSystem().describeOpenFile(handle, facts); }));
+  return StoppedIfOutOfResources(
+      RetriedWhileInterrupted([&] { return TheSystem().describeOpenFile(handle, facts); }));
 }
 
 bool WritesAtEnd(SystemHandle handle) { return TheSystem().writesAtEnd(handle); }
@@ -86,56 +93,64 @@ bool WritesAtEnd(SystemHandle handle) { return TheSystem().writesAtEnd(handle); 
 // ---- The result file
 
 int OpenFolder(const std::string& dir, SystemHandle& folder) {
-  return Quiet(Waited(Made([&] { return TheSystem().openFolder(dir, folder); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().openFolder(dir, folder); })));
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
                    OpenedForWriting& opened) {
   CheckInterrupt();
-  return Quiet(Waited(Made([&] { return TheSystem().openForWriting(folder, dir, name, opened); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(RetriedWhileInterrupted(
+      [&] { return TheSystem().openForWriting(folder, dir, name, opened); })));
 }
 
 int EmptyOpenFile(SystemHandle handle) {
-  return Quiet(Waited(Made([&] { return TheSystem().emptyOpenFile(handle); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().emptyOpenFile(handle); })));
 }
 
 int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
-  return Quiet(Made([&] { return TheSystem().duplicateDescriptor(descriptor, copy); }));
+  return StoppedIfOutOfResources(
+      RetriedWhileInterrupted([&] { return TheSystem().duplicateDescriptor(descriptor, copy); }));
 }
 
 int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file) {
-  return Made([&] { return TheSystem().removeCreated(folder, name, file); });
+  return RetriedWhileInterrupted([&] { return TheSystem().removeCreated(folder, name, file); });
 }
 
 // ---- Listing a folder
 
 int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
                 ListingEntry& first) {
-  return Quiet(
-      Waited(Made([&] { return TheSystem().openListing(folder, tableName, listing, first); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(RetriedWhileInterrupted(
+      [&] { return TheSystem().openListing(folder, tableName, listing, first); })));
 }
 
 int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
-  return Quiet(Waited(Made([&] { return TheSystem().nextListingEntry(listing, entry); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().nextListingEntry(listing, entry); })));
 }
 
 void CloseListing(SystemHandle& listing) { TheSystem().closeListing(listing); }
 
 int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identity) {
-  return Quiet(Waited(Made([&] { return TheSystem().lookAtListed(listed, kind, identity); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().lookAtListed(listed, kind, identity); })));
 }
 
 int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regularFile) {
-  return Quiet(
-      Waited(Made([&] { return TheSystem().openListedFile(listed, handle, regularFile); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(RetriedWhileInterrupted(
+      [&] { return TheSystem().openListedFile(listed, handle, regularFile); })));
 }
 
 int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
-  return Quiet(Made([&] { return TheSystem().sizeIfRegularFile(handle, size); }));
+  return StoppedIfOutOfResources(
+      RetriedWhileInterrupted([&] { return TheSystem().sizeIfRegularFile(handle, size); }));
 }
 
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
-  return Quiet(Waited(Made([&] { return TheSystem().readSome(handle, buffer, got); })));
+  return StoppedIfOutOfResources(CheckedForInterrupt(
+      RetriedWhileInterrupted([&] { return TheSystem().readSome(handle, buffer, got); })));
 }
 
 // ---- Names and text

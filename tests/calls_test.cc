@@ -70,6 +70,26 @@ TEST(CallerLayer, AnInterruptedCallIsMadeAgainWithinBounds) {
   }
 }
 
+// A keyboard interrupt that comes in while a call that does not wait is
+// made again ends the run there, as at any step, never as that call's
+// failure.
+TEST(CallerLayer, CtrlCDuringTheRetriesOfALookEndsTheRun) {
+  std::optional<int> interrupted = testing::kHostCodes.interrupted;
+  if (!interrupted) {
+    GTEST_SKIP() << "no call of this system is interrupted by a signal";
+  }
+  testing::FakeSystem fake;
+  for (int nth = 1; nth <= 200; ++nth) {
+    fake.Fail(Call::DescribeOpenFile, nth, *interrupted);
+  }
+  fake.Before(Call::DescribeOpenFile, 2, [&] { fake.interrupted = true; });
+  OpenFileFacts facts;
+  int code = 0;
+  EXPECT_EQ(EndOf([&] { code = os::DescribeOpenFile(kNoHandle, facts); }), kInterruptStatus)
+      << "ended with the code " << code;
+  EXPECT_EQ(fake.Calls(Call::DescribeOpenFile), 2);
+}
+
 // A close a signal interrupted has closed all the same: it is neither
 // made again nor a failure.
 TEST(CallerLayer, AnInterruptedCloseHasClosed) {

@@ -623,12 +623,13 @@ class TheRunsEnd(ProcessTest):
     @serial
     def test_ctrl_c_while_an_interrupted_call_is_made_again(self):
         # The look at the result file just made is interrupted, by Ctrl-C
-        # itself: the run ends as at any Ctrl-C, not with the look's failure.
+        # itself: the run ends there as at any Ctrl-C (the file as it is,
+        # empty, as when Ctrl-C comes at its write), not with the look's
+        # failure and its report.
         result = self.traced(["CUST", "ascii", "By City", "r"], self.tmp, "-o", "/dev/null",
                              "-P", os.path.join(self.tmp, "r"), "-P", "r",
                              "-e", "inject=statx:error=EINTR:signal=SIGINT")
-        self.assertEqual((result.returncode, result.stdout), (255, b""), result.stderr)
-        self.assertFalse(os.path.exists(os.path.join(self.tmp, "r")))
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (255, b"", b""))
 
     def test_a_descriptor_named_by_path_out_of_descriptors(self):
         # Standard output named as /dev/stdout is written through a copy of
