@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "front/places.h"
 #include "front/print.h"
+#include "front/report_places.h"
 #include "front/result.h"
 #include "index/char_set.h"
-#include "index/places.h"
+#include "index/report_places.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "front/command_line.h"
-#include "front/places.h"
+#include "front/report_places.h"
 #include "platform/run.h"
 #include "platform/text_output.h"
 

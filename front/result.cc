@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "front/places.h"
+#include "front/report_places.h"
 #include "index/header_block.h"
-#include "index/places.h"
+#include "index/report_places.h"
 #include "index/table_name.h"
 #include "platform/calls.h"
 #include "platform/error_codes.h"
@@ -36,7 +36,7 @@ class HeldHandle {
   HeldHandle& operator=(const HeldHandle&) = delete;
   ~HeldHandle() {
     if (handle != kNoHandle) {
-      (void)os::CloseHandle(handle, Direction::Writing);
+      (void)platform::CloseHandle(handle, Direction::Writing);
     }
   }
   SystemHandle handle = kNoHandle;
@@ -51,9 +51,9 @@ void StopAfterOpen(int code, SystemHandle folder, std::string_view name,
   }
   SystemHandle handle = opened.handle;
   if (opened.created) {
-    (void)os::RemoveCreated(folder, name, handle);
+    (void)platform::RemoveCreated(folder, name, handle);
   }
-  (void)os::CloseHandle(handle, Direction::Writing);
+  (void)platform::CloseHandle(handle, Direction::Writing);
   StopIfFailed(code);
 }
 
@@ -71,7 +71,7 @@ bool NamesATableFileThere(SystemHandle folder, std::string_view name, TableFiles
     return false;
   }
   OpenFileFacts facts;
-  StopIfFailed(os::DescribeOpenFile(folder, facts));
+  StopIfFailed(platform::DescribeOpenFile(folder, facts));
   FileIdentity tableFolder;
   StopIfFailed(table.FolderIdentity(tableFolder));
   return SameFile(facts.identity, tableFolder);
@@ -88,7 +88,7 @@ bool MayHaveAnotherName(SystemHandle folder, const OpenFileFacts& file, TableFil
     return true;
   }
   OpenFileFacts there;
-  StopIfFailed(os::DescribeOpenFile(folder, there));
+  StopIfFailed(platform::DescribeOpenFile(folder, there));
   if (file.mount && there.mount != file.mount) {
     return true;
   }
@@ -106,7 +106,7 @@ TextFile JudgedForTheLine(SystemHandle folder, std::string_view name,
                           const OpenedForWriting& opened, TableFiles& table,
                           const Explanation& explanation) {
   OpenFileFacts facts;
-  StopAfterOpen(os::DescribeOpenFile(opened.handle, facts), folder, name, opened);
+  StopAfterOpen(platform::DescribeOpenFile(opened.handle, facts), folder, name, opened);
   // A file this open made has no other name and holds nothing yet.
   if (!opened.created && facts.regularFile) {
     TableFilesFailure failure;
@@ -120,7 +120,7 @@ TextFile JudgedForTheLine(SystemHandle folder, std::string_view name,
     }
     if (refusal != ResultRefusal::None || failure.code != 0) {
       SystemHandle handle = opened.handle;
-      (void)os::CloseHandle(handle, Direction::Writing);
+      (void)platform::CloseHandle(handle, Direction::Writing);
     }
     if (refusal != ResultRefusal::None) {
       Refuse(explanation, refusal, tableFile);
@@ -128,7 +128,7 @@ TextFile JudgedForTheLine(SystemHandle folder, std::string_view name,
     if (failure.code != 0) {
       StopForFailure(failure);
     }
-    StopAfterOpen(os::EmptyOpenFile(opened.handle), folder, name, opened);
+    StopAfterOpen(platform::EmptyOpenFile(opened.handle), folder, name, opened);
   }
   return TextFile{.handle = opened.handle,
                   .kind = facts.regularFile ? FileKind::DiskFile : FileKind::NotAskedYet};
@@ -148,14 +148,14 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     // deleted file's would be made anew.
     if (std::optional<int> own = OwnDescriptorNamed(target)) {
       OpenedForWriting opened;
-      StopIfFailed(os::DuplicateDescriptor(*own, opened.handle));
+      StopIfFailed(platform::DuplicateDescriptor(*own, opened.handle));
       return JudgedForTheLine(kNoHandle, target, opened, table, explanation);
     }
     FileNameParts parts = SplitFileName(target);
     std::string dir(parts.dir);
     std::string name = target.substr(dir.size());
     HeldHandle folder;
-    StopIfFailed(os::OpenFolder(dir, folder.handle));
+    StopIfFailed(platform::OpenFolder(dir, folder.handle));
     // A new name of the table's files is refused before it is made, as
     // the system will make it.
     if (NamesATableFileThere(folder.handle, NameAsMade(target), table)) {
@@ -164,7 +164,7 @@ TextFile OpenResultFile(const std::string& path, TableFiles& table,
     // In the folder just judged, not wherever a junction re-pointed since
     // leads.
     OpenedForWriting opened;
-    int code = os::OpenForWriting(folder.handle, dir, name, opened);
+    int code = platform::OpenForWriting(folder.handle, dir, name, opened);
     if (code == kAccessDenied) {
       Refuse(explanation, ResultRefusal::Denied, name);
     }
@@ -212,7 +212,7 @@ StandardFilesJudge::Told StandardFilesJudge::Tell(TextFile& file, bool mustKnow)
   }
   bool output = &file == &StandardOutput();
   bool empty = file.facts.size == 0;
-  bool appending = empty && os::WritesAtEnd(file.handle);
+  bool appending = empty && platform::WritesAtEnd(file.handle);
   GiveUpFile(file);
   // Standard output takes no note while the answer may go there.
   TextFile none;

@@ -37,15 +37,15 @@ DefaultChoice ChooseDefaultCharSet(int systemPage, int oemPage, SystemPageFacts 
 }
 
 DefaultChoice DefaultCharSet() {
-  return ChooseDefaultCharSet(os::CodePage(), os::OemCodePage(), [](int codePage) {
+  return ChooseDefaultCharSet(platform::CodePage(), platform::OemCodePage(), [](int codePage) {
     std::string printable;
     std::u32string ascii;
     for (char32_t c = 0x20; c <= 0x7E; ++c) {
       printable += static_cast<char>(c);
       ascii += c;
     }
-    std::optional<std::u32string> read = os::Decode(printable, codePage);
-    return SystemPageFacts{.maxBytes = os::ShapeOfPage(codePage).maxBytes,
+    std::optional<std::u32string> read = platform::Decode(printable, codePage);
+    return SystemPageFacts{.maxBytes = platform::ShapeOfPage(codePage).maxBytes,
                            .keepsAscii = read == ascii};
   });
 }
@@ -70,7 +70,7 @@ const std::uint8_t* LeadBytesOf(CharSet set, std::array<std::uint8_t, 256>& held
   }
   // A double-byte page only the system knows (1361, Johab): its lead bytes
   // as the system gives them.
-  SystemPageShape shape = os::ShapeOfPage(set.codePage);
+  SystemPageShape shape = platform::ShapeOfPage(set.codePage);
   if (shape.maxBytes != 2) {
     return nullptr;
   }
@@ -89,7 +89,7 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   // bytes: a page may read a byte it has no character for as another
   // letter (US-ASCII reads 0xE9 as "i").
   auto readBack = [&](std::string_view part) -> std::optional<std::u32string> {
-    std::optional<std::u32string> text = os::Decode(part, set.codePage);
+    std::optional<std::u32string> text = platform::Decode(part, set.codePage);
     if (!text) {
       return std::nullopt;
     }
@@ -97,7 +97,7 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
     for (char32_t c : *text) {
       AppendUtf8(utf8, c);
     }
-    std::optional<std::string> again = os::Encode(utf8, set.codePage);
+    std::optional<std::string> again = platform::Encode(utf8, set.codePage);
     return again && *again == part ? text : std::nullopt;
   };
   if (std::optional<std::u32string> text = readBack(bytes)) {
@@ -106,7 +106,7 @@ std::u32string DecodeHeaderText(std::string_view bytes, CharSet set) {
   // Not text of that page as a whole: each byte beyond ASCII that the page
   // reads and writes back alone is its character (in a page of one byte a
   // character), every other kept as a byte.
-  bool oneByte = os::ShapeOfPage(set.codePage).maxBytes == 1;
+  bool oneByte = platform::ShapeOfPage(set.codePage).maxBytes == 1;
   std::u32string text;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     auto byte = static_cast<unsigned char>(bytes[at]);

@@ -10,17 +10,17 @@
 
 namespace morlent {
 
-DirSearch::~DirSearch() { os::CloseListing(handle_); }
+DirSearch::~DirSearch() { platform::CloseListing(handle_); }
 
 int DirSearch::First(const std::string& dir, std::string_view tableName) {
-  os::CloseListing(handle_);
+  platform::CloseListing(handle_);
   // One folder, listed and opened alike.
-  dir_ = os::ListingPath(dir);
+  dir_ = platform::ListingPath(dir);
   tableName_ = LongTableName(dir, tableName);
   name_.clear();
   kind_ = EntryKind::NotRegularFile;
   ListingEntry entry;
-  int status = os::OpenListing(dir_, tableName_, handle_, entry);
+  int status = platform::OpenListing(dir_, tableName_, handle_, entry);
   began_ = status == 0;
   return Advance(status, entry, kFileNotFound);
 }
@@ -30,7 +30,7 @@ int DirSearch::Next() {
     return kNoMoreFiles;
   }
   ListingEntry entry;
-  int status = os::NextListingEntry(handle_, entry);
+  int status = platform::NextListingEntry(handle_, entry);
   return Advance(status, entry, kNoMoreFiles);
 }
 
@@ -39,7 +39,7 @@ int DirSearch::Advance(int status, ListingEntry& entry, int noneStatus) {
     if (Take(entry)) {
       return 0;
     }
-    status = os::NextListingEntry(handle_, entry);
+    status = platform::NextListingEntry(handle_, entry);
   }
   // No entry is current once the listing has ended.
   name_.clear();
@@ -71,7 +71,7 @@ ListedFile DirSearch::ListedAs(std::string_view name) const {
 int DirSearch::FolderStillThere() const {
   EntryKind kind = EntryKind::NotRegularFile;
   FileIdentity identity;
-  return os::LookAtListed(ListedAs(""), kind, identity);
+  return platform::LookAtListed(ListedAs(""), kind, identity);
 }
 
 EntryKind DirSearch::ResolveKind() const {
@@ -80,7 +80,7 @@ EntryKind DirSearch::ResolveKind() const {
   }
   EntryKind kind = EntryKind::NotRegularFile;
   FileIdentity identity;
-  return os::LookAtListed(Listed(), kind, identity) == 0 ? kind : EntryKind::NotRegularFile;
+  return platform::LookAtListed(Listed(), kind, identity) == 0 ? kind : EntryKind::NotRegularFile;
 }
 
 }  // namespace morlent

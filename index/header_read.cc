@@ -21,7 +21,7 @@ std::size_t ReadAll(SystemHandle handle, std::span<unsigned char> block, int& pe
   std::size_t got = 0;
   while (got < block.size()) {
     std::size_t n = 0;
-    int code = os::ReadSome(handle, block.subspan(got), n);
+    int code = platform::ReadSome(handle, block.subspan(got), n);
     if (code != 0) {
       Keep(pending, code);
       return got;
@@ -41,7 +41,7 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   HeaderBlockRead read;
   SystemHandle handle = kNoHandle;
   bool regularFile = true;
-  int opened = os::OpenListedFile(listed, handle, regularFile);
+  int opened = platform::OpenListedFile(listed, handle, regularFile);
   if (opened == 0 && !regularFile) {
     return read;
   }
@@ -52,11 +52,11 @@ HeaderBlockRead ReadHeaderBlock(const ListedFile& listed, std::span<unsigned cha
   }
   int pending = 0;
   std::optional<long long>& size = read.size;
-  Keep(pending, os::SizeIfRegularFile(handle, size));
+  Keep(pending, platform::SizeIfRegularFile(handle, size));
   if (size && *size >= static_cast<long long>(block.size())) {
     read.got = ReadAll(handle, block, pending);
   }
-  read.closeFailure = os::CloseHandle(handle, Direction::Reading);
+  read.closeFailure = platform::CloseHandle(handle, Direction::Reading);
   if (pending != 0) {
     read.outcome = BlockRead::CannotRead;
     read.failure = pending;

@@ -7,7 +7,7 @@
 #include "index/char_set.h"
 #include "index/check_index.h"
 #include "index/dir_search.h"
-#include "index/places.h"
+#include "index/report_places.h"
 #include "platform/code_page.h"
 #include "platform/error_codes.h"
 #include "platform/file_name.h"

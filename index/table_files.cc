@@ -44,7 +44,7 @@ void TableFiles::Note(std::string_view name, bool listed) {
 int TableFiles::Identify(std::string_view name, std::optional<FileIdentity>& identity) {
   FileIdentity found;
   EntryKind kind = EntryKind::Unknown;
-  int code = os::LookAtListed(search_.ListedAs(name), kind, found);
+  int code = platform::LookAtListed(search_.ListedAs(name), kind, found);
   if (code == kFileNotFound || code == kPathNotFound) {
     return 0;  // whatever it was, no name leads to it from here
   }
@@ -105,7 +105,7 @@ int TableFiles::FolderIdentity(FileIdentity& identity) {
   if (!folder_) {
     FileIdentity found;
     EntryKind kind = EntryKind::Unknown;
-    int code = os::LookAtListed(search_.ListedAs(""), kind, found);
+    int code = platform::LookAtListed(search_.ListedAs(""), kind, found);
     if (code != 0) {
       return code;
     }

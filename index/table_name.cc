@@ -36,7 +36,7 @@ std::string LongTableName(const std::string& dir, std::string_view tableName) {
   if (name.find('~') == std::string::npos || name.find_first_of("*?") != std::string::npos) {
     return name;
   }
-  std::optional<std::string> longPath = os::LongFilePath(dir + name + ".db");
+  std::optional<std::string> longPath = platform::LongFilePath(dir + name + ".db");
   if (!longPath) {
     return name;  // no such .db file: the name is taken as typed
   }
@@ -81,7 +81,7 @@ bool MatchesTableName(std::string_view entryName, std::string_view tableName) {
       continue;
     }
     char32_t wanted = NextNameCharacter(tableName, want);
-    if (!os::SameNameCharacter(NextNameCharacter(entryName, at), wanted)) {
+    if (!platform::SameNameCharacter(NextNameCharacter(entryName, at), wanted)) {
       return false;
     }
   }

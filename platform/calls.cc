@@ -5,7 +5,7 @@
 #include "platform/code_page.h"
 #include "platform/run.h"
 
-namespace morlent::os {
+namespace morlent::platform {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::optional<std::string> LongFilePath(const std::string& path) {
   return Port() != nullptr ? Port()->longFilePath(path) : std::nullopt;
 }
 
-}  // namespace morlent::os
+}  // namespace morlent::platform

@@ -25,7 +25,7 @@
 #include "platform/system.h"
 #include "platform/windows_port.h"
 
-namespace morlent::os {
+namespace morlent::platform {
 
 // ---- The run
 
@@ -81,4 +81,4 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8);
 std::string ListingPath(const std::string& dir);
 std::optional<std::string> LongFilePath(const std::string& path);
 
-}  // namespace morlent::os
+}  // namespace morlent::platform

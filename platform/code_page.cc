@@ -130,7 +130,7 @@ std::optional<std::string> EncodeInCodePage(std::string_view utf8, const CodePag
 
 std::optional<std::string> EncodeText(std::string_view utf8, int codePage) {
   const CodePageTable* page = FindCodePage(codePage);
-  return page != nullptr ? EncodeInCodePage(utf8, *page) : os::Encode(utf8, codePage);
+  return page != nullptr ? EncodeInCodePage(utf8, *page) : platform::Encode(utf8, codePage);
 }
 
 std::u32string DecodeFromCodePage(std::string_view bytes, const CodePageTable& page) {

@@ -7,7 +7,7 @@
 namespace morlent {
 
 CommandLine TakeCommandLine(int argc, char** argv) {
-  if (std::optional<std::string> whole = os::CommandLine()) {
+  if (std::optional<std::string> whole = platform::CommandLine()) {
     return {.arguments = SplitCommandLine(*whole),
             .tail = std::string(TailAfterProgramName(*whole))};
   }

@@ -24,7 +24,7 @@ void OnOutOfMemory() { RunErrorStop(kOutOfMemory, Place::OutOfMemory); }
 [[noreturn]] void EndAtInterrupt() {
   ending = true;  // a second interrupt, from the flush below, is ignored
   FlushTextWithoutWaiting(StandardOutput());
-  os::ExitProcessNow(kInterruptStatus);
+  platform::ExitProcessNow(kInterruptStatus);
 }
 
 // Whether a standard file may take the report of a stop with code: a held
@@ -67,13 +67,13 @@ void StartUp() {
   ending = false;
   judging = false;
   int unsafe = TakeStandardFiles();
-  os::TakeOverHandlers();
+  platform::TakeOverHandlers();
   std::set_new_handler(OnOutOfMemory);
   StopOnFailure(unsafe, Place::StartUp);
 }
 
 void CheckInterrupt() {
-  if (!ending && os::InterruptArrived()) {
+  if (!ending && platform::InterruptArrived()) {
     EndAtInterrupt();
   }
 }
@@ -126,7 +126,7 @@ void RunErrorStop(int code, Place place) {
       (void)WriteUnbuffered(StandardError(), report.View());
     }
   }
-  os::ExitProcessNow(code);
+  platform::ExitProcessNow(code);
 }
 
 void StopIfOutOfResources(int code) {
@@ -145,10 +145,11 @@ void EndRun(int status) {
   TextFile& output = StandardOutput();
   StopOnFailure(FlushText(output), Place::StandardOutputFlush);
   if (output.handedOver && output.handle != kNoHandle) {
-    StopOnFailure(os::CloseHandle(output.handle, Direction::Writing), Place::StandardOutputFlush);
+    StopOnFailure(platform::CloseHandle(output.handle, Direction::Writing),
+                  Place::StandardOutputFlush);
   }
   ending = true;
-  os::ExitProcessNow(status);
+  platform::ExitProcessNow(status);
 }
 
 }  // namespace morlent

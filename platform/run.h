@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/places.h"
+#include "platform/report_places.h"
 
 namespace morlent {
 

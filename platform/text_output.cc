@@ -16,7 +16,8 @@ namespace {
 // device: it holds nothing, so the failure shows at the step that wrote.
 FileKind KindOf(TextFile& file) {
   if (file.kind == FileKind::NotAskedYet) {
-    file.kind = file.handle == kNoHandle ? FileKind::CharacterDevice : os::KindOfFile(file.handle);
+    file.kind =
+        file.handle == kNoHandle ? FileKind::CharacterDevice : platform::KindOfFile(file.handle);
   }
   return file.kind;
 }
@@ -35,7 +36,7 @@ struct WholeWrite {
 WholeWrite WriteWhole(const TextFile& file, std::string_view text) {
   while (!text.empty()) {
     std::size_t written = 0;
-    int code = os::WriteSome(file.handle, text, written);
+    int code = platform::WriteSome(file.handle, text, written);
     if (code != 0) {
       return {.failure = code};
     }
@@ -57,7 +58,7 @@ struct TakenHandles {
 const TakenHandles& Taken() {
   static const TakenHandles taken = [] {
     StandardHandles handles;
-    int failure = os::TakeStandardHandles(handles);
+    int failure = platform::TakeStandardHandles(handles);
     return TakenHandles{.handles = handles, .failure = failure};
   }();
   return taken;
@@ -137,7 +138,7 @@ bool DescribeHeldFile(TextFile& file) {
     return false;
   }
   file.described = true;
-  file.describeFailure = os::DescribeOpenFile(file.handle, file.facts);
+  file.describeFailure = platform::DescribeOpenFile(file.handle, file.facts);
   // One the system cannot describe stays held: it may be any file.
   if (file.describeFailure == 0 && !file.facts.regularFile) {
     ReleaseHeldFile(file);
@@ -188,11 +189,11 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
     DescribeHeldFile(file);  // a console takes text for people as itself
   }
   if (file.handle != kNoHandle && !file.held) {
-    if (std::optional<int> code = os::WriteToConsole(file.handle, utf8)) {
+    if (std::optional<int> code = platform::WriteToConsole(file.handle, utf8)) {
       return *code;
     }
   }
-  int page = os::PeoplesCodePage(codePage);
+  int page = platform::PeoplesCodePage(codePage);
   if (page == 0 || page == kUtf8CodePage) {
     return WriteUnbuffered(file, utf8);
   }
@@ -216,7 +217,7 @@ int WriteForPeople(TextFile& file, std::string_view utf8, int codePage) {
 
 int CloseText(TextFile& file) {
   int code = FlushText(file);
-  int closed = os::CloseHandle(file.handle, Direction::Writing);
+  int closed = platform::CloseHandle(file.handle, Direction::Writing);
   return code != 0 ? code : closed;
 }
 

@@ -25,14 +25,14 @@ OneRead ReadOnce(testing::FakeSystem& fake) {
   ListedFile listed{.listing = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::Unknown};
   SystemHandle handle = kNoHandle;
   bool regular = false;
-  EXPECT_EQ(os::OpenListedFile(listed, handle, regular), 0);
+  EXPECT_EQ(platform::OpenListedFile(listed, handle, regular), 0);
   OneRead read;
   read.ended = EndOf([&] {
     std::array<unsigned char, 8> buffer{};
     std::size_t got = 0;
-    read.code = os::ReadSome(handle, buffer, got);
+    read.code = platform::ReadSome(handle, buffer, got);
   });
-  (void)os::CloseHandle(handle, Direction::Reading);
+  (void)platform::CloseHandle(handle, Direction::Reading);
   return read;
 }
 
@@ -85,7 +85,7 @@ TEST(CallerLayer, CtrlCDuringTheRetriesOfALookEndsTheRun) {
   fake.Before(Call::DescribeOpenFile, 2, [&] { fake.interrupted = true; });
   OpenFileFacts facts;
   int code = 0;
-  EXPECT_EQ(EndOf([&] { code = os::DescribeOpenFile(kNoHandle, facts); }), kInterruptStatus)
+  EXPECT_EQ(EndOf([&] { code = platform::DescribeOpenFile(kNoHandle, facts); }), kInterruptStatus)
       << "ended with the code " << code;
   EXPECT_EQ(fake.Calls(Call::DescribeOpenFile), 2);
 }
@@ -102,9 +102,9 @@ TEST(CallerLayer, AnInterruptedCloseHasClosed) {
   ListedFile listed{.listing = kNoHandle, .dir = "d/", .name = "T.XG0", .kind = EntryKind::Unknown};
   SystemHandle handle = kNoHandle;
   bool regular = false;
-  ASSERT_EQ(os::OpenListedFile(listed, handle, regular), 0);
+  ASSERT_EQ(platform::OpenListedFile(listed, handle, regular), 0);
   fake.Fail(Call::CloseHandle, 1, *interrupted);
-  EXPECT_EQ(os::CloseHandle(handle, Direction::Reading), 0);
+  EXPECT_EQ(platform::CloseHandle(handle, Direction::Reading), 0);
   EXPECT_EQ(fake.Calls(Call::CloseHandle), 1);
   EXPECT_EQ(fake.OpenHandles(), 0U);
 }
@@ -115,10 +115,10 @@ TEST(CallerLayer, AnInterruptBeforeTheResultsOpenEndsTheRunFirst) {
   testing::FakeSystem fake;
   fake.AddFolder("out/");
   SystemHandle folder = kNoHandle;
-  ASSERT_EQ(os::OpenFolder("out/", folder), 0);
+  ASSERT_EQ(platform::OpenFolder("out/", folder), 0);
   fake.interrupted = true;
   OpenedForWriting opened;
-  EXPECT_EQ(EndOf([&] { (void)os::OpenForWriting(folder, "out/", "r.txt", opened); }),
+  EXPECT_EQ(EndOf([&] { (void)platform::OpenForWriting(folder, "out/", "r.txt", opened); }),
             kInterruptStatus);
   EXPECT_EQ(fake.Calls(Call::OpenForWriting), 0);
   EXPECT_FALSE(fake.File("out/r.txt"));

@@ -37,7 +37,7 @@ def program_statuses():
 
 def program_places():
     found = set()
-    for path in (("platform", "places.h"), ("front", "places.h"), ("index", "places.h")):
+    for path in (("platform", "report_places.h"), ("front", "report_places.h"), ("index", "report_places.h")):
         for value in re.findall(r"0x([0-9A-Fa-f]{8})", source(*path)):
             found.add("%s:%s" % (value[:4].upper(), value[4:].upper()))
     return found

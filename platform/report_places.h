@@ -1,6 +1,6 @@
 // The places of the run's own steps that stop it, as the run-time error
 // report prints them. Each layer keeps the places of its own steps in a
-// table like this one (front/places.h, index/places.h).
+// table like this one (front/report_places.h, index/report_places.h).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // prints them.
 #pragma once
 
-#include "platform/places.h"
+#include "platform/report_places.h"
 
 namespace morlent {
 
