@@ -117,6 +117,9 @@ TEST(DecodeHeaderText, HeaderBytesReadInTheirPage) {
                              CharSet{.codePage = 932}),
             U"\u9867\u5ba2A");
   EXPECT_EQ(DecodeHeaderText("A\x8c", CharSet{.codePage = 932}), U"A\xdc8c");
+  // A code the page leaves undefined between two it defines (81AD, after
+  // 81AC and before 81B8) is no character, never its neighbour's.
+  EXPECT_EQ(DecodeHeaderText("\x81\xad", CharSet{.codePage = 932}), U"\xdc81\uff6d");
   // A text that ends with a lead byte ends there, whatever byte follows it
   // in the block.
   EXPECT_EQ(DecodeHeaderText(std::string_view("A\x8c\xda", 2), CharSet{.codePage = 932}),

@@ -45,6 +45,24 @@ TEST(NextUtf8, RejectsWhatIsNoUtf8) {
   std::size_t at = 0;
   EXPECT_EQ(NextUtf8("\xf0\x9f\x98\x80", at), U'\U0001F600');
   EXPECT_EQ(at, 4U);
+  // Each length's shortest form: its first character is valid, the one
+  // below it (written one byte too long) is not.
+  struct Bound {
+    std::string_view first, longBelow;
+    char32_t character;
+  } bounds[] = {{"\xc2\x80", "\xc1\xbf", U'\u0080'},
+                {"\xe0\xa0\x80", "\xe0\x9f\xbf", U'\u0800'},
+                {"\xf0\x90\x80\x80", "\xf0\x8f\xbf\xbf", U'\U00010000'}};
+  for (const Bound& b : bounds) {
+    at = 0;
+    EXPECT_EQ(NextUtf8(b.first, at), b.character) << testing::PrintToString(b.first);
+    EXPECT_EQ(at, b.first.size());
+    at = 0;
+    EXPECT_FALSE(NextUtf8(b.longBelow, at).has_value()) << testing::PrintToString(b.longBelow);
+  }
+  at = 0;
+  EXPECT_EQ(NextUtf8("\xf0\x9f\x98\x80", at), U'\U0001F600');
+  EXPECT_EQ(at, 4U);
   at = 0;
   EXPECT_EQ(NextUtf8("\xf4\x8f\xbf\xbf", at), U'\U0010FFFF');  // the last, led by F4
   EXPECT_EQ(at, 4U);

@@ -441,6 +441,10 @@ TEST(ParseCommandLine, WindowsLines) {
        "lookup [] [CUST] [ASCII] [\"BIG\" CITY] [r.txt]"},
       {"morlent CUST ascii a\\\\\\\"b r.txt", "lookup [] [CUST] [ASCII] [A\\\"B] [r.txt]"},
       {"morlent CUST ascii \\\"City r.txt", "no lookup"},  // a quote never closed
+      // Backslashes and a quote at the tail's very start (after a quoted
+      // program name): counted back to that start, never before it.
+      {"\"morlent\"\\\"CUST\\\" ascii \"By City\" r.txt",
+       "lookup [] [\"CUST\"] [ASCII] [BY CITY] [r.txt]"},
       {"morlent CUST ascii 12\\\"Pipe r.txt /?",
        "bad option: morlent: \"/?\" is an option only alone; see morlent --help"},
       {"morlent CUST ascii \"By City\" \\\"r7.txt\\\"",

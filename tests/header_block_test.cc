@@ -164,6 +164,10 @@ TEST(JudgeHeaderBlock, DoubleBytePagesWalkByCharacters) {
        fullWidth.substr(0, 24), Verdict::MatchedForward},
       {"single bytes still fold", 0, Strings({"T", "ascii", "by \xb1"}), "ASCII", "BY \xb1",
        Verdict::MatchedForward},
+      // The area's first byte begins a character: a label read back to
+      // the start of the area keeps its trail byte's letter as it is.
+      {"a label at the area's start read from inside its first character", 0,
+       Strings({"\x8c\x61", "ASCII"}), "ASCII", "\x8c\x61", Verdict::MatchedBackward},
       // A lead byte pairs with whatever byte follows it but the zero that
       // ends the string: at the label's last place it is kept whole or cut.
       {"a lead byte that ends its string taken for half a pair", 0,

@@ -30,6 +30,11 @@ TEST(Print, TheAnswerIsStrictTheWordOnARefusalQuiet) {
        "Runtime error 160 at 0002:0001.\r\n"},
       {"help text not written passed over", [] { PrintInformation("morlent\n"); }, kWriteFault,
        "Runtime error 160 at 0002:0005.\r\n"},
+      // A line longer than the buffer is written before its line end,
+      // which then succeeds.
+      {"a help text's failed write lost to the line end after it",
+       [] { PrintInformation(std::string(200, 'x') + "\n"); }, kWriteFault,
+       "Runtime error 160 at 0002:0005.\r\n"},
       {"a word on a refusal taken for the answer", [] { SayUsageLine(); }, std::nullopt, ""},
       {"a bad option's word taken for the answer", [] { SayBadOption("morlent: no"); },
        std::nullopt, ""},

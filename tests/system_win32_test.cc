@@ -103,6 +103,10 @@ TEST(Utf8FromWide, EveryNameComesBackUnchanged) {
   EXPECT_EQ(Utf8FromWide(L"\U0001F600"), "\xf0\x9f\x98\x80");
   EXPECT_EQ(Utf8FromWide(L"\xD800\xDC00"), "\xf0\x90\x80\x80");  // the first pair: U+10000
   EXPECT_EQ(Utf8FromWide(L"\xDBFF\xDFFF"), "\xf4\x8f\xbf\xbf");  // the last pair: U+10FFFF
+  // The wide text of the first character that needs a pair, and of the
+  // last that does not.
+  EXPECT_EQ(WideFromUtf8("\xf0\x90\x80\x80"), std::wstring(L"\xD800\xDC00"));
+  EXPECT_EQ(WideFromUtf8("\xef\xbf\xbf"), std::wstring(L"\xFFFF"));
 }
 
 // The calls of the Win32 table a test puts in: plain functions, so what
@@ -174,6 +178,20 @@ BOOL WINAPI FileIdOf128Bits(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOI
 
 // An access list that lets the user see a file but not read it.
 decltype(&::NtCreateFile) savedNativeCreate = nullptr;
+
+// Another program that removes the name each time it is opened and makes
+// it again each time it is created, for ever.
+int nativeCalls = 0;
+NTSTATUS NTAPI NameTakenEveryTime(PHANDLE /*file*/, ACCESS_MASK /*access*/,
+                                  POBJECT_ATTRIBUTES /*attributes*/, PIO_STATUS_BLOCK /*status*/,
+                                  PLARGE_INTEGER /*size*/, ULONG /*kind*/, ULONG /*share*/,
+                                  ULONG disposition, ULONG /*options*/, PVOID /*extra*/,
+                                  ULONG /*extraSize*/) {
+  ++nativeCalls;
+  constexpr auto kNotFound = static_cast<NTSTATUS>(0xC0000034);   // STATUS_OBJECT_NAME_NOT_FOUND
+  constexpr auto kCollision = static_cast<NTSTATUS>(0xC0000035);  // STATUS_OBJECT_NAME_COLLISION
+  return disposition == FILE_CREATE ? kCollision : kNotFound;
+}
 
 HANDLE WINAPI CreateWithoutReading(LPCWSTR path, DWORD access, DWORD share,
                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
@@ -570,6 +588,14 @@ TEST_F(Win32CallsTest, AResultFileIsOpenedInTheFolderHeld) {
     EXPECT_NE(GetFileAttributesW(made.c_str()), INVALID_FILE_ATTRIBUTES) << c.fault;
     DeleteFileW(made.c_str());
   }
+  // A name another program takes away and puts back between each open and
+  // create is tried three times, then given up as not found.
+  auto native = TheWin32Calls().nativeCreateFile;
+  TheWin32Calls().nativeCreateFile = NameTakenEveryTime;
+  OpenedForWriting raced;
+  EXPECT_EQ(OpenForWriting(folder, held, "raced.txt", raced), kFileNotFound);
+  EXPECT_EQ(nativeCalls, 6) << "an open and a create a try";
+  TheWin32Calls().nativeCreateFile = native;
   // An existing file is opened there too, never made again.
   OpenedForWriting opened;
   ASSERT_EQ(OpenForWriting(folder, other, "again.txt", opened), 0);
