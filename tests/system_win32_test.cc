@@ -77,6 +77,26 @@ TEST(ExactWidePath, NameKeptWhole) {
   EXPECT_TRUE(ExactWidePath("", "A ").ends_with(L"\\A ")) << Utf8FromWide(ExactWidePath("", "A "));
 }
 
+// The name the result file is opened by in its folder: the path's last
+// part as Windows reads it, or none where that part is not in the folder.
+TEST(NameAsOpenedIn, ThePathsLastPartAsWindowsReadsIt) {
+  struct Case {
+    const char* dir;
+    const char* name;
+    std::optional<std::wstring> opened;
+  } cases[] = {
+      {"", "r.txt", L"r.txt"},
+      {"out\\", "r.txt. .", L"r.txt"},            // trailing dots and blanks dropped
+      {"\\\\?\\C:\\out\\", "r.txt.", L"r.txt."},  // a \\?\ path as typed
+      {"out\\", "", std::nullopt},                // the folder itself
+      {"out\\", "..", std::nullopt},              // its parent
+      {"\\\\?\\C:\\out\\", "..", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameAsOpenedIn(c.dir, c.name), c.opened) << c.dir << c.name;
+  }
+}
+
 TEST(AbsoluteFolder, OneFolderListedAndOpened) {
   struct Case {
     const char* typed;
