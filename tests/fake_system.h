@@ -40,6 +40,12 @@ struct HostCodes {
   std::optional<int> lockViolation;
   std::optional<int> invalidFunction;  // a code that passes through as 1
   std::optional<int> interrupted;      // a call a signal interrupted (POSIX)
+  // What the system says when a name leads to no file (the file or a
+  // folder on its way is not there, a link leads nowhere), and what ends
+  // a listing where the system says so with a code: the fault walk's own
+  // reading of the native codes, never the program's.
+  std::vector<int> nameLeadsNowhere;
+  std::optional<int> listingEnded;
 };
 extern const HostCodes kHostCodes;
 

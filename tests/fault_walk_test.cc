@@ -1,9 +1,11 @@
 // Every failure the system can give, at every call a whole lookup makes:
 // each run ends with the right line and status 0, or with a stop and no
 // line; never status 0 with a wrong or stale line, never a table file
-// written.
+// written. The walk reads the native codes by its own table (kHostCodes),
+// never by the program's mapping, which it would then take on trust.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -139,19 +141,24 @@ bool NoLine(const Scenario& s, const Outcome& o) {
   return o.output.empty() || o.output.starts_with("Runtime error ");
 }
 
-// The host's native codes: every code its table names, and one it does not.
+// The host's native codes: every code its table names, one it does not,
+// and every code the walk itself reads (kHostCodes), named or not.
 std::vector<int> NativeCodes() {
-  std::vector<int> codes;
+  std::set<int> codes(testing::kHostCodes.nameLeadsNowhere.begin(),
+                      testing::kHostCodes.nameLeadsNowhere.end());
+  if (testing::kHostCodes.listingEnded) {
+    codes.insert(*testing::kHostCodes.listingEnded);
+  }
   bool unnamed = false;
   for (int native = 1; native < 2000; ++native) {
     bool named = kHostSystem.errorCodeFor(native, Direction::Reading) != kGeneralFailure ||
                  kHostSystem.errorCodeFor(native, Direction::Writing) != kGeneralFailure;
     if (named || !unnamed) {
-      codes.push_back(native);
+      codes.insert(native);
       unnamed = unnamed || !named;
     }
   }
-  return codes;
+  return {codes.begin(), codes.end()};
 }
 
 constexpr Call kCodeCalls[] = {
@@ -166,7 +173,12 @@ constexpr Call kCodeCalls[] = {
 constexpr Call kAnswerCalls[] = {Call::KindOfFile, Call::WriteToConsole, Call::LongFilePath,
                                  Call::Encode, Call::Decode};
 
-bool MeansGone(int code) { return code == kFileNotFound || code == kPathNotFound; }
+// Whether the system's native code says that a name leads to no file, by
+// the walk's own table.
+bool MeansGone(int native) {
+  const std::vector<int>& nowhere = testing::kHostCodes.nameLeadsNowhere;
+  return std::find(nowhere.begin(), nowhere.end(), native) != nowhere.end();
+}
 
 void Nothing(testing::FakeSystem& /*fake*/) {}
 
@@ -198,7 +210,9 @@ const char* NameOf(Call call) {
 
 TEST(FaultWalk, EveryFailureAtEveryCallEndsRightOrStops) {
   const std::vector<Scenario> scenarios = {
-      {"the demo table, the line to a result file", DemoTable(), "r.txt", ".X00\r\n"},
+      // A stale line no lookup can give, so that one left in place
+      // never passes for an answer.
+      {"the demo table, the line to a result file", DemoTable(), "r.txt", "STALE\r\n"},
       {"the demo table, the line to standard output", DemoTable(), "", std::nullopt},
       {"the match listed last, a new result file", MatchListedLast(), "new.txt", std::nullopt},
   };
@@ -235,9 +249,9 @@ TEST(FaultWalk, EveryFailureAtEveryCallEndsRightOrStops) {
     }
     auto judge = [&](const Outcome& o, Call call, int nth, std::optional<int> native) {
       ++runs;
-      int code = native ? kHostSystem.errorCodeFor(*native, Direction::Reading) : 0;
-      bool gone = MeansGone(code);
-      bool ended = call == Call::NextListingEntry && code == kNoMoreFiles;
+      bool gone = native && MeansGone(*native);
+      bool ended =
+          call == Call::NextListingEntry && native && native == testing::kHostCodes.listingEnded;
       std::string where = std::string(s.name) + ": " + NameOf(call) + " #" + std::to_string(nth) +
                           (native ? " failing with " + std::to_string(*native) : " answering none");
       EXPECT_TRUE(o.tableUntouched) << where << ": a table file written";

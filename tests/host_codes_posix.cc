@@ -18,6 +18,8 @@ const HostCodes kHostCodes = {
     .lockViolation = std::nullopt,
     .invalidFunction = std::nullopt,
     .interrupted = EINTR,
+    .nameLeadsNowhere = {ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG},
+    .listingEnded = std::nullopt,  // readdir ends with no code
 };
 
 }  // namespace morlent::testing

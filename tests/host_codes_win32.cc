@@ -17,6 +17,8 @@ const HostCodes kHostCodes = {
     .lockViolation = ERROR_LOCK_VIOLATION,
     .invalidFunction = ERROR_INVALID_FUNCTION,
     .interrupted = std::nullopt,
+    .nameLeadsNowhere = {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+    .listingEnded = ERROR_NO_MORE_FILES,
 };
 
 }  // namespace morlent::testing
