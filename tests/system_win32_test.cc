@@ -616,6 +616,13 @@ TEST_F(Win32CallsTest, AResultFileIsOpenedInTheFolderHeld) {
   EXPECT_EQ(OpenForWriting(folder, held, "raced.txt", raced), kFileNotFound);
   EXPECT_EQ(nativeCalls, 6) << "an open and a create a try";
   TheWin32Calls().nativeCreateFile = native;
+  // A name longer than a counted name holds is refused whole, never cut
+  // to what the count wraps around to.
+  HANDLE tooLong = OpenInFolder(AsHandle(folder), std::wstring(32768, L'a') + L"r.txt",
+                                GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, true);
+  EXPECT_EQ(tooLong, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(GetFileAttributesW(WideFromUtf8(held + "aaaaa").c_str()), INVALID_FILE_ATTRIBUTES);
   // An existing file is opened there too, never made again.
   OpenedForWriting opened;
   ASSERT_EQ(OpenForWriting(folder, other, "again.txt", opened), 0);
