@@ -616,6 +616,12 @@ TEST_F(Win32CallsTest, AResultFileIsOpenedInTheFolderHeld) {
   EXPECT_EQ(OpenForWriting(folder, held, "raced.txt", raced), kFileNotFound);
   EXPECT_EQ(nativeCalls, 6) << "an open and a create a try";
   TheWin32Calls().nativeCreateFile = native;
+  // A folder of that name is no file to write to, as CreateFileW has it.
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(held + "sub").c_str(), nullptr));
+  OpenedForWriting folderNamed;
+  EXPECT_EQ(OpenForWriting(folder, other, "sub", folderNamed), kAccessDenied);
+  EXPECT_EQ(folderNamed.handle, kNoHandle);
+  RemoveDirectoryW(WideFromUtf8(held + "sub").c_str());
   // A name longer than a counted name holds is refused whole, never cut
   // to what the count wraps around to.
   HANDLE tooLong = OpenInFolder(AsHandle(folder), std::wstring(32768, L'a') + L"r.txt",
