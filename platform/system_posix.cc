@@ -1,4 +1,6 @@
 // The program's primitives on Linux and other POSIX systems.
+#include "platform/system_posix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -26,7 +28,30 @@ const bool kNamesOwnDescriptors = true;
 const ByteEscape kSystemByteEscape = ByteEscape::Octal;
 const WindowsPort* const kHostWindowsPort = nullptr;
 
+PosixCalls& ThePosixCalls() {
+  static PosixCalls calls = {
+      .open = [](const char* path, int flags) { return ::open(path, flags); },
+      .openAt = [](int folder, const char* name, int flags,
+                   mode_t mode) { return ::openat(folder, name, flags, mode); },
+      .close = ::close,
+      .fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
+      .fstat = ::fstat,
+      .fstatAt = ::fstatat,
+      .statx = ::statx,
+      .getdents64 = ::getdents64,
+      .readLinkAt = ::readlinkat,
+      .ftruncate = ::ftruncate,
+      .lseek = ::lseek,
+      .unlinkAt = ::unlinkat,
+      .read = ::read,
+      .write = ::write,
+  };
+  return calls;
+}
+
 namespace {
+
+const PosixCalls& Raw() { return ThePosixCalls(); }
 
 volatile std::sig_atomic_t interruptPending = 0;
 
@@ -91,12 +116,14 @@ int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 // run opens can take its number: none when it was open, else 0 or the code
 // of the failed open.
 std::optional<int> ReopenIfClosed(int fd) {
-  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+  if (Raw().fcntl(fd, F_GETFD, 0) != -1 || errno != EBADF) {
     return std::nullopt;
   }
   // Opening returns the lowest free descriptor, which is fd itself: the
   // descriptors below it are open already.
-  return open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1 ? ErrorCode(Direction::Writing) : 0;
+  return Raw().open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1
+             ? ErrorCode(Direction::Writing)
+             : 0;
 }
 
 // A folder read with getdents64 itself, a piece at a time, so that every
@@ -134,7 +161,7 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 // The code of a failed look, and what the look saw.
 int Look(int folder, const char* name, struct stat& info) {
-  return fstatat(folder, name, &info, 0) == -1 ? ErrorCode(Direction::Reading) : 0;
+  return Raw().fstatAt(folder, name, &info, 0) == -1 ? ErrorCode(Direction::Reading) : 0;
 }
 
 // ---- The run
@@ -182,7 +209,7 @@ int TakeStandardHandles(StandardHandles& handles) {
 
 FileKind KindOfFile(SystemHandle handle) {
   struct stat info {};
-  if (fstat(static_cast<int>(handle), &info) != 0) {
+  if (Raw().fstat(static_cast<int>(handle), &info) != 0) {
     return FileKind::Other;
   }
   return S_ISCHR(info.st_mode)   ? FileKind::CharacterDevice
@@ -191,7 +218,7 @@ FileKind KindOfFile(SystemHandle handle) {
 }
 
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
-  ssize_t n = write(static_cast<int>(handle), text.data(), text.size());
+  ssize_t n = Raw().write(static_cast<int>(handle), text.data(), text.size());
   if (n == -1) {
     return ErrorCode(Direction::Writing);
   }
@@ -200,7 +227,7 @@ int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) 
 }
 
 int CloseSystemHandle(SystemHandle& handle, Direction direction) {
-  int result = close(static_cast<int>(handle));
+  int result = Raw().close(static_cast<int>(handle));
   handle = kNoHandle;
   // EINTR is no failure: the descriptor is closed all the same.
   return result == -1 && errno != EINTR ? ErrorCode(direction) : 0;
@@ -209,8 +236,8 @@ int CloseSystemHandle(SystemHandle& handle, Direction direction) {
 int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
   facts = {};
   struct statx info {};
-  if (statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID, &info) !=
-      0) {
+  if (Raw().statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_MNT_ID,
+                  &info) != 0) {
     return ErrorCode(Direction::Writing);
   }
   bool regular = S_ISREG(info.stx_mode);
@@ -231,7 +258,7 @@ int DescribeOpenFile(SystemHandle handle, OpenFileFacts& facts) {
 int OpenFolder(const std::string& dir, SystemHandle& folder) {
   // Only a path: creating in a folder and looking at it needs no right to
   // list it.
-  int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int fd = Raw().open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd == -1) {
     return ErrorCode(Direction::Writing);
   }
@@ -246,7 +273,7 @@ int ReadLink(int at, const char* name, std::string& text) {
   constexpr std::size_t kLongestLinkText = 4096;
   for (std::size_t size = 256;; size *= 2) {
     text.assign(size, '\0');
-    ssize_t length = readlinkat(at, name, text.data(), text.size());
+    ssize_t length = Raw().readLinkAt(at, name, text.data(), text.size());
     if (length == -1) {
       return errno == EINVAL ? kPathNotFound : ErrorCode(Direction::Writing);
     }
@@ -271,7 +298,7 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
   // The file there, else a new one; a name that another program made or
   // removed between the two opens is tried afresh, a few times.
   for (int tries = 0; tries < 3; ++tries) {
-    int fd = openat(at, bare.c_str(), kFlags);
+    int fd = Raw().openAt(at, bare.c_str(), kFlags, 0);
     if (fd != -1) {
       opened.handle = fd;
       return 0;
@@ -289,7 +316,7 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
     if (errno != ENOENT) {
       return ErrorCode(Direction::Writing);
     }
-    fd = openat(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    fd = Raw().openAt(at, bare.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     if (fd != -1) {
       opened = {.handle = fd, .created = true};
       return 0;
@@ -302,19 +329,21 @@ int OpenForWriting(SystemHandle folder, const std::string& /*dir*/, std::string_
 }
 
 bool WritesAtEnd(SystemHandle handle) {
-  int flags = fcntl(static_cast<int>(handle), F_GETFL);
+  int flags = Raw().fcntl(static_cast<int>(handle), F_GETFL, 0);
   return flags != -1 && (flags & O_APPEND) != 0;
 }
 
 int EmptyOpenFile(SystemHandle handle) {
   // A descriptor the run was handed may stand anywhere in the file.
   int fd = static_cast<int>(handle);
-  return ftruncate(fd, 0) == -1 || lseek(fd, 0, SEEK_SET) == -1 ? ErrorCode(Direction::Writing) : 0;
+  return Raw().ftruncate(fd, 0) == -1 || Raw().lseek(fd, 0, SEEK_SET) == -1
+             ? ErrorCode(Direction::Writing)
+             : 0;
 }
 
 int DuplicateDescriptor(int descriptor, SystemHandle& copy) {
   // Above the standard files, which the run keeps as it found them.
-  int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+  int fd = Raw().fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
   copy = fd == -1 ? kNoHandle : SystemHandle{fd};
   return fd == -1 ? ErrorCode(Direction::Writing) : 0;
 }
@@ -327,15 +356,16 @@ int RemoveCreated(SystemHandle folder, std::string_view name, SystemHandle file)
   struct stat created {};
   // The name is looked at last, so that as little time as the system
   // allows lies between the look and the removal by that name.
-  if (fstat(static_cast<int>(file), &created) != 0 ||
-      fstatat(static_cast<int>(folder), bare.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (Raw().fstat(static_cast<int>(file), &created) != 0 ||
+      Raw().fstatAt(static_cast<int>(folder), bare.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
     return ErrorCode(Direction::Writing);
   }
   if (there.st_dev != created.st_dev || there.st_ino != created.st_ino) {
     return 0;
   }
-  return unlinkat(static_cast<int>(folder), bare.c_str(), 0) == 0 ? 0
-                                                                  : ErrorCode(Direction::Writing);
+  return Raw().unlinkAt(static_cast<int>(folder), bare.c_str(), 0) == 0
+             ? 0
+             : ErrorCode(Direction::Writing);
 }
 
 // ---- Listing a folder
@@ -347,14 +377,14 @@ int OpenListing(const std::string& folder, std::string_view /*tableName*/, Syste
                 ListingEntry& first) {
   // Opened without blocking (a FIFO in the folder's place cannot hang the
   // run) and closed on exec.
-  int fd =
-      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  int fd = Raw().open(folder.empty() ? "." : folder.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd == -1) {
     return ErrorCode(Direction::Reading);
   }
   auto* opened = new (std::nothrow) FolderListing;
   if (opened == nullptr) {
-    close(fd);
+    Raw().close(fd);
     return kOutOfMemory;
   }
   opened->fd = fd;
@@ -371,7 +401,7 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
   if (folder.at >= folder.end) {
     // The listing goes on where it was after a signal, and never ends but
     // with a read that gives nothing.
-    ssize_t got = getdents64(folder.fd, folder.piece, kListingPiece);
+    ssize_t got = Raw().getdents64(folder.fd, folder.piece, kListingPiece);
     if (got == -1) {
       return ErrorCode(Direction::Reading);
     }
@@ -391,7 +421,7 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
 
 void CloseListing(SystemHandle& listing) {
   if (listing != kNoHandle) {
-    close(Listing(listing)->fd);
+    Raw().close(Listing(listing)->fd);
     delete Listing(listing);
     listing = kNoHandle;
   }
@@ -406,7 +436,7 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identi
   struct stat info {};
   int folder = FolderOf(listed);
   if (listed.name.empty()) {
-    if (fstat(folder, &info) != 0) {
+    if (Raw().fstat(folder, &info) != 0) {
       return ErrorCode(Direction::Reading);
     }
   } else if (int code = Look(folder, std::string(listed.name).c_str(), info); code != 0) {
@@ -428,7 +458,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   int fd = -1;
   if (listed.kind == EntryKind::RegularFile) {
-    fd = openat(folder, name.c_str(), flags | O_NOFOLLOW);
+    fd = Raw().openAt(folder, name.c_str(), flags | O_NOFOLLOW, 0);
   }
   // A link, or a listed file replaced by one since (an index rebuilt and
   // moved into place as a link): looked at, and opened only when it leads
@@ -443,7 +473,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
     if (!regularFile) {
       return 0;
     }
-    fd = openat(folder, name.c_str(), flags);
+    fd = Raw().openAt(folder, name.c_str(), flags, 0);
   }
   if (fd == -1) {
     return ErrorCode(Direction::Reading);
@@ -455,7 +485,7 @@ int OpenListedFile(const ListedFile& listed, SystemHandle& handle, bool& regular
 int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
   size.reset();
   struct stat info {};
-  if (fstat(static_cast<int>(handle), &info) == -1) {
+  if (Raw().fstat(static_cast<int>(handle), &info) == -1) {
     return ErrorCode(Direction::Reading);
   }
   if (S_ISREG(info.st_mode)) {
@@ -465,7 +495,7 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
 }
 
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
-  ssize_t n = read(static_cast<int>(handle), buffer.data(), buffer.size());
+  ssize_t n = Raw().read(static_cast<int>(handle), buffer.data(), buffer.size());
   if (n == -1) {
     return ErrorCode(Direction::Reading);
   }

@@ -79,6 +79,14 @@ FolderListing& ListingOf(SystemHandle listing) {
 Win32Calls& TheWin32Calls() {
   static Win32Calls calls = {
       .createFile = CreateFileW,
+      .readFile = ReadFile,
+      .writeFile = WriteFile,
+      .closeHandle = CloseHandle,
+      .setEndOfFile = SetEndOfFile,
+      .setFileInformationByHandle = SetFileInformationByHandle,
+      .getFileInformationByHandle = GetFileInformationByHandle,
+      .findNextFile = FindNextFileW,
+      .findClose = FindClose,
       .nativeCreateFile = NativeCall<decltype(&::NtCreateFile)>("NtCreateFile"),
       .statusToError = NativeCall<decltype(&::RtlNtStatusToDosError)>("RtlNtStatusToDosError"),
       .getFileType = GetFileType,
@@ -125,7 +133,7 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
     return identity;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) {
+  if (!TheWin32Calls().getFileInformationByHandle(handle, &info)) {
     return std::nullopt;
   }
   return FileIdentity{
@@ -238,7 +246,8 @@ FileKind KindOfFile(SystemHandle handle) {
 
 int WriteSome(SystemHandle handle, std::string_view text, std::size_t& written) {
   DWORD n = 0;
-  if (!WriteFile(AsHandle(handle), text.data(), static_cast<DWORD>(text.size()), &n, nullptr)) {
+  if (!TheWin32Calls().writeFile(AsHandle(handle), text.data(), static_cast<DWORD>(text.size()), &n,
+                                 nullptr)) {
     return LastErrorCode(Direction::Writing);
   }
   written = n;
@@ -267,7 +276,7 @@ std::optional<int> WriteToConsole(SystemHandle handle, std::string_view utf8) {
 }
 
 int CloseSystemHandle(SystemHandle& handle, Direction direction) {
-  BOOL closed = ::CloseHandle(AsHandle(handle));
+  BOOL closed = TheWin32Calls().closeHandle(AsHandle(handle));
   handle = kNoHandle;
   return closed ? 0 : LastErrorCode(direction);
 }
@@ -323,7 +332,8 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
 // its name.
 bool RemoveByHandle(HANDLE file) {
   FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
-  return SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE;
+  return TheWin32Calls().setFileInformationByHandle(file, FileDispositionInfo, &remove,
+                                                    sizeof remove) != FALSE;
 }
 
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
@@ -372,7 +382,7 @@ int EmptyOpenFile(SystemHandle handle) {
   if (TheWin32Calls().getFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     return 0;
   }
-  return SetEndOfFile(AsHandle(handle)) ? 0 : LastErrorCode(Direction::Writing);
+  return TheWin32Calls().setEndOfFile(AsHandle(handle)) ? 0 : LastErrorCode(Direction::Writing);
 }
 
 // Windows names no descriptor by path: never asked.
@@ -414,13 +424,13 @@ int OpenListing(const std::string& folder, std::string_view tableName, SystemHan
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     int code = LastErrorCode(Direction::Reading);
-    ::CloseHandle(held);
+    TheWin32Calls().closeHandle(held);
     return code;
   }
   auto* both = new (std::nothrow) FolderListing{search, held};
   if (both == nullptr) {
-    FindClose(search);
-    ::CloseHandle(held);
+    TheWin32Calls().findClose(search);
+    TheWin32Calls().closeHandle(held);
     return kOutOfMemory;
   }
   listing = reinterpret_cast<SystemHandle>(both);
@@ -430,7 +440,7 @@ int OpenListing(const std::string& folder, std::string_view tableName, SystemHan
 
 int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
   WIN32_FIND_DATAW found{};
-  if (!FindNextFileW(ListingOf(listing).search, &found)) {
+  if (!TheWin32Calls().findNextFile(ListingOf(listing).search, &found)) {
     // The end of the listing, ERROR_NO_MORE_FILES, is the DOS code itself.
     return LastErrorCode(Direction::Reading);
   }
@@ -441,8 +451,8 @@ int NextListingEntry(SystemHandle listing, ListingEntry& entry) {
 void CloseListing(SystemHandle& listing) {
   if (listing != kNoHandle) {
     FolderListing* both = &ListingOf(listing);
-    FindClose(both->search);
-    ::CloseHandle(both->folder);
+    TheWin32Calls().findClose(both->search);
+    TheWin32Calls().closeHandle(both->folder);
     delete both;
     listing = kNoHandle;
   }
@@ -487,7 +497,7 @@ int LookAtListed(const ListedFile& listed, EntryKind& kind, FileIdentity& identi
   }
   std::optional<FileIdentity> known = IdentityOfHandle(file);
   int code = known ? 0 : LastErrorCode(Direction::Reading);
-  ::CloseHandle(file);
+  TheWin32Calls().closeHandle(file);
   if (known) {
     identity = *known;
   }
@@ -525,7 +535,8 @@ int SizeIfRegularFile(SystemHandle handle, std::optional<long long>& size) {
 
 int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& got) {
   DWORD n = 0;
-  if (!ReadFile(AsHandle(handle), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
+  if (!TheWin32Calls().readFile(AsHandle(handle), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                &n, nullptr)) {
     return LastErrorCode(Direction::Reading);
   }
   got = n;

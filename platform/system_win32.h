@@ -82,18 +82,27 @@ HANDLE OpenForIdentity(const std::wstring& path);
 HANDLE OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
                     DWORD disposition, bool fileOnly);
 
-// The calls whose answers the system gives a test rarely or never (a
-// console that takes part of a write, a standard handle of no known type,
-// a file link that leads to a folder, a file its access list keeps from
-// being read, a search of a whole folder, a conversion that refuses a flag
-// as Windows does for UTF-8, a reserved flag refused): the system files
-// make every one of them through this table, so that a test can put a
-// call of its own in.
+// Every call on the run's files and the listing, and the calls whose
+// answers the system gives a test rarely or never (a console that takes
+// part of a write, a standard handle of no known type, a file link that
+// leads to a folder, a file its access list keeps from being read, a
+// search of a whole folder, a conversion that refuses a flag as Windows
+// does for UTF-8, a reserved flag refused): the system files make every
+// one of them through this table, so that a test can put a call of its
+// own in, a failure at any call of a run under the real system.
 // The run never changes it. The native open and its error mapping are
 // ntdll's, which every process has loaded: found there by name, so that
 // the program imports nothing beyond kernel32 and msvcrt.
 struct Win32Calls {
   decltype(&::CreateFileW) createFile;
+  decltype(&::ReadFile) readFile;
+  decltype(&::WriteFile) writeFile;
+  decltype(&::CloseHandle) closeHandle;
+  decltype(&::SetEndOfFile) setEndOfFile;
+  decltype(&::SetFileInformationByHandle) setFileInformationByHandle;
+  decltype(&::GetFileInformationByHandle) getFileInformationByHandle;
+  decltype(&::FindNextFileW) findNextFile;
+  decltype(&::FindClose) findClose;
   decltype(&::NtCreateFile) nativeCreateFile;
   decltype(&::RtlNtStatusToDosError) statusToError;
   decltype(&::GetFileType) getFileType;

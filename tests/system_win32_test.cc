@@ -642,6 +642,29 @@ TEST_F(Win32CallsTest, AResultFileIsOpenedInTheFolderHeld) {
   RemoveDirectoryW(WideFromUtf8(other).c_str());
 }
 
+// A share that drops while the folder is listed: what it held after the
+// entries seen is unknown, so the listing must not end there. Through the
+// table of calls, which puts the failure in under the real system.
+BOOL WINAPI ShareDroppedAtTheNextEntry(HANDLE /*search*/, LPWIN32_FIND_DATAW /*found*/) {
+  SetLastError(ERROR_NETNAME_DELETED);
+  return FALSE;
+}
+
+TEST_F(Win32CallsTest, AListingBrokenOffIsNoEnd) {
+  std::string path = TemporaryFile();
+  ASSERT_FALSE(path.empty());
+  std::size_t name = path.find_last_of('\\') + 1;
+  SystemHandle listing = kNoHandle;
+  ListingEntry first;
+  ASSERT_EQ(OpenListing(ListingPath(path.substr(0, name)),
+                        path.substr(name, path.rfind('.') - name), listing, first),
+            0);
+  TheWin32Calls().findNextFile = ShareDroppedAtTheNextEntry;
+  ListingEntry next;
+  EXPECT_EQ(NextListingEntry(listing, next), kNetworkNameGone);
+  CloseListing(listing);
+}
+
 // A table name with a wildcard has the system list every entry, for the
 // table's rule to judge: "*" ends the comparison there, where the system's
 // pattern would go on matching.
