@@ -146,10 +146,6 @@ struct OpenedForWriting {
 struct System {
   // ---- The run
 
-  // The code for a failed system call: errno on POSIX, GetLastError() on
-  // Windows; never 0 here. Only EIO depends on direction.
-  int (*errorCodeFor)(int errnum, Direction direction);
-
   // Takes over the keyboard interrupt, makes a reader that has gone or a
   // size limit show as a failed write, never lets a device error prompt the
   // user.
@@ -266,6 +262,12 @@ struct System {
 
 // The system this program was built for.
 extern const System kHostSystem;
+
+// The code for a failed system call of that system: errno on POSIX,
+// GetLastError() on Windows; never 0 here. Only EIO depends on direction.
+// A plain function of each system's own file: the primitives map their
+// failures with it, and the tests' fake maps a planted native code alike.
+int ErrorCodeFor(int errnum, Direction direction);
 
 // The system the run calls through: kHostSystem unless a test set its own.
 const System& TheSystem();

@@ -57,6 +57,8 @@ volatile std::sig_atomic_t interruptPending = 0;
 
 extern "C" void OnInterrupt(int /*signal*/) { interruptPending = 1; }
 
+}  // namespace
+
 struct ErrnoCode {
   int errnum;
   int code;
@@ -109,6 +111,8 @@ int ErrorCodeFor(int errnum, Direction direction) {
   }
   return kGeneralFailure;
 }
+
+namespace {
 
 int ErrorCode(Direction direction) { return ErrorCodeFor(errno, direction); }
 
@@ -506,7 +510,6 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
 }  // namespace
 
 const System kHostSystem = {
-    .errorCodeFor = ErrorCodeFor,
     .takeOverHandlers = TakeOverSystemHandlers,
     .interruptArrived = InterruptArrived,
     .exitProcessNow = ExitProcessNow,

@@ -544,7 +544,6 @@ int ReadSome(SystemHandle handle, std::span<unsigned char> buffer, std::size_t& 
 }
 
 const System kHostSystem = {
-    .errorCodeFor = ErrorCodeFor,
     .takeOverHandlers = TakeOverSystemHandlers,
     .interruptArrived = InterruptArrived,
     .exitProcessNow = ExitProcessNow,

@@ -139,7 +139,6 @@ std::optional<std::string> SystemEncode(std::string_view utf8, int codePage);
 std::optional<std::u32string> SystemDecode(std::string_view bytes, int codePage);
 int PeoplesCodePage(int lookupPage);
 std::string SystemCommandLine();
-int ErrorCodeFor(int errnum, Direction direction);
 void TakeOverSystemHandlers();
 bool InterruptArrived();
 [[noreturn]] void ExitProcessNow(int status);

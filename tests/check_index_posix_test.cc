@@ -125,9 +125,8 @@ TEST(FailureVerdict, SystemCodes) {
       {EPERM, Verdict::CannotRead},     {EINTR, Verdict::CannotRead},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(
-        FailureVerdict(kHostSystem.errorCodeFor(c.errnum, Direction::Reading), Verdict::CannotRead),
-        c.want)
+    EXPECT_EQ(FailureVerdict(ErrorCodeFor(c.errnum, Direction::Reading), Verdict::CannotRead),
+              c.want)
         << c.errnum;
   }
 }

@@ -31,10 +31,9 @@ TEST(FailureVerdict, SystemCodes) {
       {ERROR_NETWORK_UNREACHABLE, Verdict::CannotRead},  // 1231
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(
-        FailureVerdict(kHostSystem.errorCodeFor(static_cast<int>(c.error), Direction::Reading),
-                       Verdict::CannotRead),
-        c.want)
+    EXPECT_EQ(FailureVerdict(ErrorCodeFor(static_cast<int>(c.error), Direction::Reading),
+                             Verdict::CannotRead),
+              c.want)
         << c.error;
   }
 }

@@ -34,7 +34,7 @@ TEST(ErrorCodeFor, Table) {
       {EINTR, Direction::Reading, kInterruptedCall},  // made again by the caller
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(kHostSystem.errorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
+    EXPECT_EQ(ErrorCodeFor(c.errnum, c.direction), c.code) << c.errnum;
   }
 }
 

@@ -34,8 +34,8 @@ TEST(ErrorCodeFor, WindowsCodes) {
       {256, 162},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(kHostSystem.errorCodeFor(c.error, Direction::Reading), c.code) << c.error;
-    EXPECT_EQ(kHostSystem.errorCodeFor(c.error, Direction::Writing), c.code) << c.error;
+    EXPECT_EQ(ErrorCodeFor(c.error, Direction::Reading), c.code) << c.error;
+    EXPECT_EQ(ErrorCodeFor(c.error, Direction::Writing), c.code) << c.error;
   }
 }
 

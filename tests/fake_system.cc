@@ -34,9 +34,7 @@ std::optional<int> Planted(Call call, std::string_view path = {}) {
   return found->second;
 }
 
-int Classified(int hostCode, Direction direction) {
-  return kHostSystem.errorCodeFor(hostCode, direction);
-}
+int Classified(int hostCode, Direction direction) { return ErrorCodeFor(hostCode, direction); }
 
 std::string PathOf(std::string_view dir, std::string_view name) {
   return std::string(dir) + std::string(name);
@@ -512,7 +510,6 @@ int TakeStandardHandles(StandardHandles& handles) {
 }
 
 const System kFakeSystem = {
-    .errorCodeFor = kHostSystem.errorCodeFor,
     .takeOverHandlers = TakeOverHandlers,
     .interruptArrived = InterruptArrived,
     .exitProcessNow = ExitProcessNow,

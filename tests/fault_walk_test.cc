@@ -151,8 +151,8 @@ std::vector<int> NativeCodes() {
   }
   bool unnamed = false;
   for (int native = 1; native < 2000; ++native) {
-    bool named = kHostSystem.errorCodeFor(native, Direction::Reading) != kGeneralFailure ||
-                 kHostSystem.errorCodeFor(native, Direction::Writing) != kGeneralFailure;
+    bool named = ErrorCodeFor(native, Direction::Reading) != kGeneralFailure ||
+                 ErrorCodeFor(native, Direction::Writing) != kGeneralFailure;
     if (named || !unnamed) {
       codes.insert(native);
       unnamed = unnamed || !named;

@@ -468,7 +468,7 @@ TEST(LookUp, AStandardFileTheShellEmptiedIsSaidToBe) {
 // off does. A name gone by the look rules its file out.
 TEST(LookUp, TheTablesFilesThatCannotBeToldStopTheRun) {
   const testing::HostCodes& host = testing::kHostCodes;
-  int ioFailure = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
+  int ioFailure = ErrorCodeFor(host.ioFailure, Direction::Reading);
   struct Case {
     const char* fault;
     Call call;
@@ -516,7 +516,7 @@ TEST(WriteResult, AListingBrokenAfterTheMatchStopsTheRun) {
   AddTable(fake);
   fake.AddLink("out/", "r2.txt", "out/r.txt");           // two names: the listing must be read on
   fake.Fail(Call::NextListingEntry, 6, host.ioFailure);  // after T.XG1, the match
-  int code = kHostSystem.errorCodeFor(host.ioFailure, Direction::Reading);
+  int code = ErrorCodeFor(host.ioFailure, Direction::Reading);
   EXPECT_EQ(RunLookup("out/r2.txt"), code);
   EXPECT_EQ(fake.WrittenToOutput(), testing::Report(code, 0x00030003));
   EXPECT_EQ(fake.File("out/r.txt"), ".X00\r\n");
