@@ -306,23 +306,37 @@ bool WritesAtEnd(SystemHandle /*handle*/) { return false; }
 
 // ---- The result file
 
+namespace {
+
+// Holds the folder at path open, shared for reading and writing but not
+// deleting, so that it cannot be renamed or removed while the run works
+// in it; Windows records the sharing only of a handle with some access,
+// so it is opened for listing. 0, or the code of the failure: a folder
+// that is not there is a path not found, as for a file in it.
+int HoldFolder(const std::wstring& path, Direction direction, HANDLE& held) {
+  held = TheWin32Calls().createFile(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (held == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? kPathNotFound : LastErrorCode(direction);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int OpenFolder(const std::string& dir, SystemHandle& folder) {
   // A device's "folder" (\\.\) is none: a device is opened by its path.
   if (dir.starts_with("\\\\.\\")) {
     folder = kNoHandle;
     return 0;
   }
-  // No delete sharing: the folder cannot be renamed or removed while the
-  // result file is judged and written in it. Windows records the sharing
-  // only of a handle with some access, so the folder is opened for listing.
-  HANDLE handle = TheWin32Calls().createFile(WidePath(dir.empty() ? std::string(".") : dir).c_str(),
-                                             FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    // A folder that is not there is a path not found, as for the create.
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? kPathNotFound
-                                                  : LastErrorCode(Direction::Writing);
+  // Held while the result file is judged and written in it.
+  HANDLE handle = nullptr;
+  if (int code =
+          HoldFolder(WidePath(dir.empty() ? std::string(".") : dir), Direction::Writing, handle);
+      code != 0) {
+    return code;
   }
   folder = FromHandle(handle);
   return 0;
@@ -400,17 +414,11 @@ int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHand
 
 int OpenListing(const std::string& folder, std::string_view tableName, SystemHandle& listing,
                 ListingEntry& first) {
-  // The folder is held first, without delete sharing, so that it stays the
-  // folder the search lists while the run lasts, and every listed file is
-  // opened in it.
-  HANDLE held = TheWin32Calls().createFile(WidePath(folder).c_str(),
-                                           FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (held == INVALID_HANDLE_VALUE) {
-    // A folder that is not there is a path not found, as for its search.
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? kPathNotFound
-                                                  : LastErrorCode(Direction::Reading);
+  // The folder is held first, so that it stays the folder the search lists
+  // while the run lasts, and every listed file is opened in it.
+  HANDLE held = nullptr;
+  if (int code = HoldFolder(WidePath(folder), Direction::Reading, held); code != 0) {
+    return code;
   }
   // The table's entries, in the file system's own order: the system picks
   // out TABLE.* (short names among them, which the table's rule then
