@@ -312,6 +312,18 @@ class ResultFileFaults(ProcessTest):
         result = run([], cwd=self.tmp, cmd=command(["CUST", "ascii", "L", "out.txt"], binary, prefix))
         self.assertReport(result, 5, b"0002:0002")
 
+    def test_a_new_result_file_takes_what_the_umask_leaves(self):
+        # Made as any program makes a file that is not to be run: read and
+        # write for all, less what the caller's umask takes away.
+        self.only_on_linux("Windows gives a new file no mode")
+        for umask, mode in ((0o022, 0o644), (0o077, 0o600)):
+            name = "new-%o.txt" % umask
+            result = run(["CUST", "ascii", "L", name], cwd=self.tmp,
+                         preexec_fn=lambda u=umask: os.umask(u))
+            with self.subTest(umask=oct(umask)):
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(os.stat(os.path.join(self.tmp, name)).st_mode & 0o7777, mode)
+
     def test_a_new_result_file_the_run_stops_for_is_removed(self):
         # The look at the file just made fails: the run stops, and the file
         # it made goes with it, so that no empty answer is left behind.
@@ -450,6 +462,7 @@ class ResultFileFaults(ProcessTest):
         write(os.path.join(self.tmp, "CUST.XG1"), index_file(b"ascii", b"By City"))
         for path, call, code, place in (("out.txt", "openat", 160, b"0002:0002"),
                                         ("out.txt", "ftruncate", 160, b"0002:0002"),
+                                        ("out.txt", "lseek", 160, b"0002:0002"),
                                         ("out.txt", "close", 160, b"0002:0004"),
                                         ("CUST.XG1", "close", 161, b"0003:0001")):
             # strace follows a descriptor to a path only if the path exists.
