@@ -44,10 +44,10 @@ class DirSearch {
   // itself for an empty name.
   ListedFile ListedAs(std::string_view name) const;
 
-  // Whether the folder listed is still there by its path: 0, or the code
-  // of the look at it. A file gone from a folder that is itself gone (on
-  // Windows, where files are opened by path, a folder renamed meanwhile)
-  // says nothing of the file.
+  // Whether the folder listed can still be looked at: 0, or the code of the
+  // look at it (the folder the listing holds, or by its path where none is
+  // held). A file gone from a folder the system can no longer tell of says
+  // nothing of the file.
   int FolderStillThere() const;
 
   // Whether the system gave an entry (any, the table's or not) since the

@@ -141,12 +141,6 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
       .file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-HANDLE OpenForIdentity(const std::wstring& path) {
-  return TheWin32Calls().createFile(path.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
 HANDLE OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
                     DWORD disposition, bool fileOnly) {
   const Win32Calls& calls = TheWin32Calls();
@@ -342,14 +336,6 @@ int OpenFolder(const std::string& dir, SystemHandle& folder) {
   return 0;
 }
 
-// Removes a file through a handle that has the right to: whatever now bears
-// its name.
-bool RemoveByHandle(HANDLE file) {
-  FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
-  return TheWin32Calls().setFileInformationByHandle(file, FileDispositionInfo, &remove,
-                                                    sizeof remove) != FALSE;
-}
-
 int OpenForWriting(SystemHandle folder, const std::string& dir, std::string_view name,
                    OpenedForWriting& opened) {
   opened = {};
@@ -407,7 +393,11 @@ int DuplicateDescriptor(int /*descriptor*/, SystemHandle& copy) {
 
 int RemoveCreated(SystemHandle /*folder*/, std::string_view /*name*/, SystemHandle file) {
   // Through the handle that created it: whatever now bears its name.
-  return RemoveByHandle(AsHandle(file)) ? 0 : LastErrorCode(Direction::Writing);
+  FILE_DISPOSITION_INFO remove{.DeleteFile = TRUE};
+  return TheWin32Calls().setFileInformationByHandle(AsHandle(file), FileDispositionInfo, &remove,
+                                                    sizeof remove)
+             ? 0
+             : LastErrorCode(Direction::Writing);
 }
 
 // ---- Listing a folder

@@ -67,10 +67,6 @@ inline constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 // The identity of an open file or folder; none when the system cannot tell.
 std::optional<FileIdentity> IdentityOfHandle(HANDLE handle);
 
-// Opens a file or a folder, links followed, asking for no access: enough to
-// tell what it is, whoever else holds it. INVALID_HANDLE_VALUE on failure.
-HANDLE OpenForIdentity(const std::wstring& path);
-
 // Opens, or with CREATE_NEW makes, name in the folder the handle folder
 // holds, with the system's native open and that handle as its root: no
 // path is resolved again, so the file is one of that folder's whatever its

@@ -445,7 +445,8 @@ TEST_F(Win32CallsTest, AListedFileIsOpenedInTheFolderListed) {
   ListingEntry first;
   ASSERT_EQ(OpenListing(ListingPath(listed), "T", listing, first), 0);
   EXPECT_EQ(first.name, "T.XG1");
-  HANDLE held = OpenForIdentity(WideFromUtf8(listed));
+  HANDLE held = CreateFileW(WideFromUtf8(listed).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   std::optional<FileIdentity> folderId = IdentityOfHandle(held);
   CloseHandle(held);
   // The folder held cannot be renamed meanwhile: its sharing leaves out
